@@ -1,0 +1,142 @@
+#include "platform/registry_win.h"
+
+#include <algorithm>
+
+#include "platform/exceptions.h"
+
+namespace {
+
+std::string TrimTrailingBackslashes(std::string path) {
+  while (!path.empty() && path.back() == '\\') path.pop_back();
+  return path;
+}
+
+bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+
+[[noreturn]] void RaiseGetDataFailed(const std::string& name) {
+  throw ERegistryException("Failed to get data for '" + name + "'");
+}
+
+[[noreturn]] void RaiseInvalidType(const std::string& name) {
+  throw ERegistryException("Invalid data type for '" + name + "'");
+}
+
+}  // namespace
+
+TRegistry::TRegistry() : root_key_(HKEY_CURRENT_USER) {}
+
+TRegistry::~TRegistry() { CloseKey(); }
+
+void TRegistry::SetRootKey(HKEY root) {
+  CloseKey();
+  root_key_ = root;
+}
+
+TRegistry::Target TRegistry::Resolve(const std::string& key) const {
+  Target target;
+  if (!key.empty() && key.front() == '\\') {
+    target.base = root_key_;
+    target.sub_key = TrimTrailingBackslashes(key.substr(1));
+    target.full_path = target.sub_key;
+    return target;
+  }
+  target.sub_key = TrimTrailingBackslashes(key);
+  if (!current_) {
+    target.base = root_key_;
+    target.full_path = target.sub_key;
+    return target;
+  }
+  target.base = current_.Get();
+  if (target.sub_key.empty())
+    target.full_path = current_path_;
+  else if (current_path_.empty())
+    target.full_path = target.sub_key;
+  else
+    target.full_path = current_path_ + "\\" + target.sub_key;
+  return target;
+}
+
+bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+  const Target target = Resolve(key);
+  HKEY opened = nullptr;
+  LONG status;
+  if (canCreate && !target.sub_key.empty()) {
+    DWORD disposition = 0;
+    status = RegCreateKeyExA(target.base, target.sub_key.c_str(), 0, nullptr,
+                             REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                             &opened, &disposition);
+  } else {
+    status = RegOpenKeyExA(target.base, target.sub_key.c_str(), 0, KEY_ALL_ACCESS,
+                           &opened);
+  }
+  if (status != ERROR_SUCCESS) return false;
+  // Take ownership before closing the old key: the new one may have been
+  // opened relative to it.
+  RegKeyHandle fresh(opened);
+  CloseKey();
+  current_ = std::move(fresh);
+  current_path_ = target.full_path;
+  return true;
+}
+
+void TRegistry::CloseKey() {
+  if (!current_) return;
+  if (!lazy_write_) RegFlushKey(current_.Get());
+  current_.Reset();
+  current_path_.clear();
+}
+
+bool TRegistry::ValueExists(const std::string& name) const {
+  if (!current_) return false;
+  return RegQueryValueExA(current_.Get(), name.c_str(), nullptr, nullptr, nullptr,
+                          nullptr) == ERROR_SUCCESS;
+}
+
+std::string TRegistry::ReadString(const std::string& name) const {
+  DWORD type = REG_NONE;
+  DWORD size = 0;
+  if (RegQueryValueExA(current_.Get(), name.c_str(), nullptr, &type, nullptr, &size) !=
+      ERROR_SUCCESS)
+    RaiseGetDataFailed(name);
+  if (!IsStringType(type)) RaiseInvalidType(name);
+
+  // The value may grow between the two queries; retry a few times.
+  std::string data;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    data.assign(static_cast<size_t>(size) + 1, '\0');
+    DWORD got = static_cast<DWORD>(data.size());
+    const LONG status =
+        RegQueryValueExA(current_.Get(), name.c_str(), nullptr, &type,
+                         reinterpret_cast<BYTE*>(&data[0]), &got);
+    if (status == ERROR_MORE_DATA) {
+      size = std::max<DWORD>(got, size * 2 + 1);
+      continue;
+    }
+    if (status != ERROR_SUCCESS) RaiseGetDataFailed(name);
+    if (!IsStringType(type)) RaiseInvalidType(name);
+    data.resize(std::min<size_t>(got, data.size()));
+    const size_t zero = data.find('\0');
+    if (zero != std::string::npos) data.resize(zero);
+    return data;
+  }
+  RaiseGetDataFailed(name);
+}
+
+void TRegistry::WriteString(const std::string& name, const std::string& value) {
+  const size_t bytes = value.size() + 1;  // one terminating zero
+  if (!current_ || bytes > MAXDWORD ||
+      RegSetValueExA(current_.Get(), name.c_str(), 0, REG_SZ,
+                     reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>(bytes)) != ERROR_SUCCESS)
+    throw ERegistryException("Failed to set data for '" + name + "'");
+}
+
+bool TRegistry::KeyExists(const std::string& name) const {
+  const Target target = Resolve(name);
+  HKEY opened = nullptr;
+  if (RegOpenKeyExA(target.base, target.sub_key.c_str(), 0, KEY_ALL_ACCESS, &opened) !=
+      ERROR_SUCCESS)
+    return false;
+  RegKeyHandle probe(opened);
+  return true;
+}
