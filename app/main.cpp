@@ -1,0 +1,33 @@
+// Program start: modules up in a fixed order, the pack's identity, the
+// window and its message loop; modules down in the reverse order.
+#include <windows.h>
+
+#include "platform/application_win.h"
+#include "store/store_module_win.h"
+#include "text/text_module.h"
+#include "ui/main_form_win.h"
+#include "ui/pack_identity.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Before anything can load a library: only System32 is searched, never
+  // the folder the installer was downloaded to.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+
+  TApplication application;
+  {
+    TextModule text_module;
+    StoreModule store_module;
+    MainWindowModule main_window_module;
+
+    PackNumber = 6;
+    PackTitleCyr = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0";
+    PackTitle = "Velmorine";
+
+    application.Initialize();
+    application.CreateForm(Form1);
+    application.Run();
+    // The window goes before any module shuts down.
+    application.DestroyForms();
+  }
+  return 0;
+}

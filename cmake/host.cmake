@@ -1,0 +1,23 @@
+# Native build of the Win32-free code and its tests, under AddressSanitizer
+# and UndefinedBehaviorSanitizer.
+set(SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+add_compile_options(-g -O1 -Wall -Wextra ${SANITIZE})
+add_link_options(${SANITIZE})
+
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+add_library(velmorine_portable STATIC ${PORTABLE_SOURCES} ${HOST_SOURCES})
+target_include_directories(velmorine_portable PUBLIC ${CMAKE_SOURCE_DIR})
+
+file(GLOB HOST_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*_test.cpp)
+foreach(test_src ${HOST_TESTS})
+  get_filename_component(name ${test_src} NAME_WE)
+  add_executable(host_${name} ${test_src})
+  target_link_libraries(host_${name} velmorine_portable gtest_main)
+  target_compile_definitions(host_${name} PRIVATE VELMORINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_test(NAME host.${name} COMMAND host_${name})
+  set_tests_properties(host.${name} PROPERTIES TIMEOUT 120
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+endforeach()

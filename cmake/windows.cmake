@@ -1,0 +1,89 @@
+# The installer, its Wine tests and benchmarks, cross-built for 32-bit Windows.
+enable_language(RC)
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX STRICT)
+# Size first: every user keeps the executable's bytes as the pack file.
+add_compile_options(-Os -ffunction-sections -fdata-sections -Wall -Wextra -Wno-cast-function-type)
+add_link_options(-static -Wl,--gc-sections -Wl,--nxcompat -Wl,--dynamicbase)
+
+set(SYSTEM_LIBS comctl32 gdi32 user32 kernel32 advapi32 shell32)
+
+add_library(velmorine STATIC ${PORTABLE_SOURCES} ${WIN_SOURCES})
+target_include_directories(velmorine PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(velmorine PUBLIC ${SYSTEM_LIBS})
+
+# Pictures, icon and the card sheet: in the installer and in every test exe.
+add_library(velmorine_art OBJECT ui/art.rc)
+target_include_directories(velmorine_art PRIVATE ${CMAKE_SOURCE_DIR})
+set_source_files_properties(ui/art.rc PROPERTIES OBJECT_DEPENDS
+  "${CMAKE_SOURCE_DIR}/ui/art/pack.dib;${CMAKE_SOURCE_DIR}/ui/art/frieze_left.bmp;${CMAKE_SOURCE_DIR}/ui/art/frieze_right.bmp;${CMAKE_SOURCE_DIR}/ui/art/velmorine.ico")
+
+add_executable(VelmorineSetup WIN32 app/main.cpp app/app.rc $<TARGET_OBJECTS:velmorine_art>)
+target_link_libraries(VelmorineSetup velmorine)
+target_link_options(VelmorineSetup PRIVATE -s)
+set_source_files_properties(app/app.rc PROPERTIES OBJECT_DEPENDS
+  "${CMAKE_SOURCE_DIR}/app/VelmorineSetup.manifest")
+
+# A small helper the run script uses to wait for and close the window.
+add_executable(winctl tools/winctl.cpp)
+target_link_options(winctl PRIVATE -s)
+
+# Runner for CTest and the scripts: the test prefix and the test display.
+set(TEST_PREFIX ${CMAKE_BINARY_DIR}/test-prefix)
+set(SESSION_DIR ${CMAKE_BINARY_DIR}/wine-session)
+configure_file(cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+add_test(NAME wine.session.start COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh start ${TEST_PREFIX} ${SESSION_DIR})
+add_test(NAME wine.session.stop COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh stop ${TEST_PREFIX} ${SESSION_DIR})
+set_tests_properties(wine.session.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+set_tests_properties(wine.session.stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 120)
+
+file(GLOB WINE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*_test.cpp)
+file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*_test.cpp)
+file(GLOB WINE_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*_win.cpp)
+add_library(velmorine_test_support STATIC ${WINE_TEST_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/support/empty.cpp)
+target_link_libraries(velmorine_test_support PUBLIC velmorine gtest)
+
+foreach(test_src ${WINE_TESTS} ${E2E_TESTS})
+  get_filename_component(name ${test_src} NAME_WE)
+  get_filename_component(dir ${test_src} DIRECTORY)
+  get_filename_component(kind ${dir} NAME)
+  add_executable(${kind}_${name} ${test_src} $<TARGET_OBJECTS:velmorine_art>)
+  target_link_libraries(${kind}_${name} velmorine_test_support gtest_main)
+  target_compile_definitions(${kind}_${name} PRIVATE
+    VELMORINE_EXE_PATH="Z:${CMAKE_BINARY_DIR}/bin/VelmorineSetup.exe"
+    VELMORINE_BUILD_DIR="Z:${CMAKE_BINARY_DIR}"
+    VELMORINE_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}")
+  add_dependencies(${kind}_${name} VelmorineSetup)
+  add_test(NAME ${kind}.${name} COMMAND ${kind}_${name})
+  set_tests_properties(${kind}.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
+  if(kind STREQUAL "e2e" OR name MATCHES "^reg_")
+    set_tests_properties(${kind}.${name} PROPERTIES RESOURCE_LOCK hklm)
+  endif()
+endforeach()
+
+file(GLOB BENCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_win.cpp)
+foreach(bench_src ${BENCHES})
+  get_filename_component(name ${bench_src} NAME_WE)
+  string(REGEX REPLACE "_win$" "" name ${name})
+  add_executable(${name} ${bench_src} $<TARGET_OBJECTS:velmorine_art>)
+  target_link_libraries(${name} velmorine)
+endforeach()
+
+# The Win32-free code, built natively under the sanitizers; its tests join
+# this build's CTest run.
+include(ExternalProject)
+ExternalProject_Add(host_build
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/host
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Debug
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON)
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/host/CTestTestfile.cmake)

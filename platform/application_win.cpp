@@ -1,0 +1,158 @@
+#include "platform/application_win.h"
+
+#include <commctrl.h>
+
+#include "platform/controls_win.h"
+#include "platform/exceptions.h"
+#include "platform/module_path.h"
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+DWORD MainThreadID = 0;
+
+namespace {
+
+const char kAppWindowClass[] = "TApplication";
+
+LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+TScreen g_screen;
+
+}  // namespace
+
+TApplication::TApplication() {
+  Application = this;
+  Screen = &g_screen;
+  MainThreadID = GetCurrentThreadId();
+  HINSTANCE inst = GetModuleHandleA(nullptr);
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = AppWindowProc;
+  wc.hInstance = inst;
+  wc.lpszClassName = kAppWindowClass;
+  wc.hIcon = LoadIconA(inst, "MAINICON");
+  RegisterClassA(&wc);
+  // Hidden: it holds the title and the icon, not a taskbar button.
+  handle_ = CreateWindowExA(0, kAppWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr);
+}
+
+TApplication::~TApplication() {
+  DestroyForms();
+  if (handle_) DestroyWindow(handle_);
+  if (Application == this) {
+    Application = nullptr;
+    Screen = nullptr;
+  }
+}
+
+void TApplication::Initialize() {
+  INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&icc);
+}
+
+void TApplication::AddForm(TForm* form) {
+  forms_.emplace_back(form);
+  if (!main_form_) main_form_ = form;
+}
+
+void TApplication::DestroyForms() {
+  while (!forms_.empty()) forms_.pop_back();
+  main_form_ = nullptr;
+}
+
+void TApplication::SetTitle(const std::string& title) {
+  title_ = title;
+  if (handle_) SetWindowTextA(handle_, title.c_str());
+}
+
+std::string TApplication::ExeName() const { return ApplicationExeName(); }
+
+bool TApplication::DispatchOne(MSG& msg) {
+  if (msg.message == WM_QUIT) {
+    terminated_ = true;
+    return false;
+  }
+  HWND form = main_form_ ? main_form_->Handle() : nullptr;
+  if (form && IsDialogMessageA(form, &msg)) return true;
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+  return true;
+}
+
+void TApplication::Run() {
+  if (!main_form_) return;
+  try {
+    main_form_->Show();
+  } catch (...) {
+    HandleException();
+  }
+  MSG msg;
+  while (!terminated_) {
+    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      terminated_ = true;
+      break;
+    }
+    if (got == -1) break;
+    DispatchOne(msg);
+  }
+}
+
+void TApplication::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!DispatchOne(msg)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+  }
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  PostQuitMessage(0);
+}
+
+HWND TApplication::BoxOwner() const {
+  // A box shown from another thread must not attach to the window's input.
+  if (GetCurrentThreadId() != MainThreadID) return nullptr;
+  HWND active = GetActiveWindow();
+  if (active) return active;
+  return main_form_ ? main_form_->Handle() : nullptr;
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
+  return MessageBoxA(BoxOwner(), text.c_str(), caption.c_str(), flags);
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  std::string message = e.what();
+  MessageBoxA(BoxOwner(), ErrorBoxText(message).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TApplication::HandleException() {
+  std::exception_ptr current = std::current_exception();
+  if (!current) return;
+  try {
+    std::rethrow_exception(current);
+  } catch (const std::exception& e) {
+    ShowException(e);
+  } catch (...) {
+    ShowException(Exception("Unknown exception"));
+  }
+}
+
+void TScreen::SetCursor(int cursor) {
+  cursor_ = cursor;
+  ApplyCursor();
+}
+
+void TScreen::ApplyCursor() const {
+  LPCSTR shape = IDC_ARROW;
+  switch (cursor_) {
+    case crHourGlass: shape = IDC_WAIT; break;
+    default: break;
+  }
+  ::SetCursor(LoadCursorA(nullptr, shape));
+}

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Starts or stops the Wine session that tests (and the run script) use:
+# a private Xvfb display and a fresh Wine prefix with a persistent wineserver.
+#   wine-session.sh start PREFIX SESSION_DIR [desktop]
+#   wine-session.sh stop  PREFIX SESSION_DIR
+set -euo pipefail
+action=$1 prefix=$2 session=$3 desktop=${4:-desktop}
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+free_display() {
+  for n in $(seq 90 199); do
+    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then echo $n; return; fi
+  done
+  echo "no free X display" >&2; exit 1
+}
+
+stop() {
+  if [ -d "$prefix" ]; then wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; fi
+  if [ -f "$session/xvfb.pid" ]; then
+    kill "$(cat "$session/xvfb.pid")" 2>/dev/null || true
+    rm -f "$session/xvfb.pid" "$session/display"
+  fi
+}
+
+case $action in
+  start)
+    stop
+    mkdir -p "$session"
+    n=$(free_display)
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$session/xvfb.log" 2>&1 &
+    echo $! >"$session/xvfb.pid"
+    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+    echo ":$n" >"$session/display"
+    export DISPLAY=":$n"
+    rm -rf "$prefix"
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w
+    # No crash dialog (a crash fails the test instead of hanging it); every
+    # program runs in a virtual desktop, which maximises windows as a window
+    # manager would.
+    reg=$session/session.reg
+    {
+      echo 'REGEDIT4'
+      echo '[HKEY_CURRENT_USER\Software\Wine\WineDbg]'
+      echo '"ShowCrashDialog"=dword:00000000'
+      if [ "$desktop" = desktop ]; then
+        echo '[HKEY_CURRENT_USER\Software\Wine\Explorer]'
+        echo '"Desktop"="Default"'
+        echo '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]'
+        echo '"Default"="1280x1024"'
+      fi
+    } >"$reg"
+    wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
+    wineserver -p
+    echo "wine session: prefix $prefix, display :$n"
+    ;;
+  stop)
+    stop
+    ;;
+  *)
+    echo "usage: $0 start|stop PREFIX SESSION_DIR" >&2; exit 2 ;;
+esac

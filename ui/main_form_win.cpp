@@ -1,0 +1,77 @@
+#include "ui/main_form_win.h"
+
+#include "platform/application_win.h"
+#include "platform/graphics_win.h"
+#include "platform/select_directory_win.h"
+#include "ui/deck_preview_win.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Window state and restored placement at 96 dpi.
+constexpr int kLeft = 181, kTop = 116, kClientWidth = 688, kClientHeight = 453;
+
+}  // namespace
+
+std::string TempDirectory() {
+  char buffer[1024] = {};
+  GetTempPathA(1023, buffer);
+  return std::string(buffer, strnlen(buffer, sizeof(buffer)));
+}
+
+TForm1::TForm1() : TForm("Form1") {
+  DesignLeft = kLeft;
+  DesignTop = kTop;
+  DesignClientWidth = kClientWidth;
+  DesignClientHeight = kClientHeight;
+  DesignState = TWindowState::Maximized;
+  SetColor(clBtnFace);
+  SetFont(TFontSpec{});
+  BuildLayout();
+  OnCreate = [this] { FormCreate(nullptr); };
+  OnResize = [this] { FormResize(nullptr); };
+  OnClose = [this](int& action) { FormClose(nullptr, action); };
+  CreateHandle(nullptr, ScreenDpi());
+  RunOnCreate();
+}
+
+TForm1::~TForm1() {
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::FormCreate(TObject*) {
+  DirN->SetText(TempDirectory());
+  Label1->SetCaption(PackTitle);
+  SetCaption(Label1->Caption());
+  Application->SetTitle(Label1->Caption());
+}
+
+void TForm1::PBPaint(TObject*) {
+  TCanvas canvas(PB->PaintDC());
+  canvas.Brush().Color = PB->Color();
+  canvas.SetFont(PB->Font());
+  PaintBoxPaint(sheet_error_shown_, canvas, PB->ClientRect());
+}
+
+void TForm1::FormResize(TObject*) {
+  int w = Panel1->Width();
+  int h = Panel1->Height();
+  int cw = ClientWidth();
+  int ch = ClientHeight();
+  Panel1->SetBounds((cw - w) / 2, (ch - h) / 2, w, h);
+}
+
+void TForm1::Button2Click(TObject*) {
+  SetWindowState(TWindowState::Minimized);
+  Close();
+}
+
+void TForm1::Button3Click(TObject*) {
+  std::string s = DirN->Text();
+  if (SelectDirectory(s, 7, 0)) DirN->SetText(s + "\\");
+}
+
+void TForm1::btInstallClick(TObject*) {}
+
+void TForm1::FormClose(TObject*, int& /*action*/) { SetWindowState(TWindowState::Minimized); }

@@ -1,0 +1,49 @@
+// The installer's one window.
+#pragma once
+
+#include <string>
+
+#include "platform/controls_win.h"
+#include "ui/pack_identity.h"
+
+class TObject;
+
+class TForm1 : public TForm {
+ public:
+  TForm1();
+  ~TForm1() override;
+
+  TPanel* Panel1;
+  TPanel* Panel2;
+  TPaintBox* PB;
+  TLabel* Label1;
+  TPanel* Panel3;
+  TImage* Image1;
+  TImage* Image2;
+  TLabel* Label3;
+  TButton* btInstall;
+  TButton* Button2;
+  TEdit* DirN;
+  TButton* Button3;
+  TBevel* Bevel2;
+  TLabel* Label2;
+
+  void FormCreate(TObject* sender);
+  void PBPaint(TObject* sender);
+  void FormResize(TObject* sender);
+  void Button2Click(TObject* sender);
+  void Button3Click(TObject* sender);
+  void btInstallClick(TObject* sender);
+  void FormClose(TObject* sender, int& action);
+
+ private:
+  void BuildLayout();
+  // Set once a paint failed to load the card sheet, so its error box does
+  // not come back with every repaint.
+  bool sheet_error_shown_ = false;
+};
+
+extern TForm1* Form1;
+
+// The system's temporary directory, with its trailing backslash.
+std::string TempDirectory();
