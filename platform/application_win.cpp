@@ -123,12 +123,12 @@ HWND TApplication::BoxOwner() const {
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
-  return MessageBoxA(BoxOwner(), text.c_str(), caption.c_str(), flags);
+  return ::MessageBoxA(BoxOwner(), text.c_str(), caption.c_str(), flags);
 }
 
 void TApplication::ShowException(const std::exception& e) {
   std::string message = e.what();
-  MessageBoxA(BoxOwner(), ErrorBoxText(message).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+  ::MessageBoxA(BoxOwner(), ErrorBoxText(message).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
 }
 
 void TApplication::HandleException() {

@@ -1,0 +1,166 @@
+#include "tests/support/wine_support_win.h"
+
+namespace {
+
+struct DialogSearch {
+  DWORD process_id;
+  const std::string* caption;
+  HWND found;
+};
+
+BOOL CALLBACK FindDialogProc(HWND hwnd, LPARAM lp) {
+  auto* search = reinterpret_cast<DialogSearch*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != search->process_id || !IsWindowVisible(hwnd)) return TRUE;
+  char cls[64] = {};
+  GetClassNameA(hwnd, cls, sizeof(cls));
+  if (std::string(cls) != "#32770") return TRUE;
+  if (!search->caption->empty() && WindowText(hwnd) != *search->caption) return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+
+BOOL CALLBACK CollectStatics(HWND hwnd, LPARAM lp) {
+  auto* out = reinterpret_cast<std::string*>(lp);
+  char cls[64] = {};
+  GetClassNameA(hwnd, cls, sizeof(cls));
+  if (lstrcmpiA(cls, "Static") == 0) {
+    std::string text = WindowText(hwnd);
+    if (!text.empty()) {
+      if (!out->empty()) *out += "\n";
+      *out += text;
+    }
+  }
+  return TRUE;
+}
+
+struct DescendantSearch {
+  const char* cls;
+  const std::string* text;
+  HWND found;
+};
+
+BOOL CALLBACK FindDescendantProc(HWND hwnd, LPARAM lp) {
+  auto* search = reinterpret_cast<DescendantSearch*>(lp);
+  char cls[64] = {};
+  GetClassNameA(hwnd, cls, sizeof(cls));
+  if (lstrcmpiA(cls, search->cls) == 0 && WindowText(hwnd) == *search->text) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+struct WindowSearch {
+  DWORD process_id;
+  const std::string* caption;
+  HWND found;
+};
+
+BOOL CALLBACK FindTopWindowProc(HWND hwnd, LPARAM lp) {
+  auto* search = reinterpret_cast<WindowSearch*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == search->process_id && IsWindowVisible(hwnd) && WindowText(hwnd) == *search->caption) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::string WindowText(HWND hwnd) {
+  char buffer[4096] = {};
+  // WM_GETTEXT works across processes for every window class.
+  SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof(buffer), reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000,
+                      nullptr);
+  return buffer;
+}
+
+HWND WaitForDialog(DWORD process_id, const std::string& caption, DWORD timeout_ms) {
+  DWORD start = GetTickCount();
+  do {
+    DialogSearch search{process_id, &caption, nullptr};
+    EnumWindows(FindDialogProc, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
+    Sleep(50);
+  } while (GetTickCount() - start < timeout_ms);
+  return nullptr;
+}
+
+std::string DialogText(HWND dialog) {
+  std::string text;
+  EnumChildWindows(dialog, CollectStatics, reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
+void PressDialogButton(HWND dialog, int id) {
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+HWND FindDescendant(HWND parent, const char* cls, const std::string& text) {
+  DescendantSearch search{cls, &text, nullptr};
+  EnumChildWindows(parent, FindDescendantProc, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+BoxAnswerer::BoxAnswerer(int button_id, DWORD timeout_ms) {
+  thread_ = std::thread([this, button_id, timeout_ms] {
+    HWND box = WaitForDialog(GetCurrentProcessId(), "", timeout_ms);
+    if (!box) return;
+    seen_.found = true;
+    seen_.caption = WindowText(box);
+    seen_.text = DialogText(box);
+    PressDialogButton(box, button_id);
+    // Wait until the box is gone, so the next answerer cannot see it.
+    for (int i = 0; i < 200 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(25);
+  });
+}
+
+BoxAnswerer::~BoxAnswerer() { Wait(); }
+
+const BoxAnswerer::Seen& BoxAnswerer::Wait() {
+  if (!joined_) {
+    thread_.join();
+    joined_ = true;
+  }
+  return seen_;
+}
+
+ChildProcess::ChildProcess(const std::string& exe, const std::string& args) {
+  std::string command = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
+  if (!CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info_))
+    info_ = {};
+}
+
+ChildProcess::~ChildProcess() {
+  if (!info_.hProcess) return;
+  if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+    TerminateProcess(info_.hProcess, 1);
+    WaitForSingleObject(info_.hProcess, 5000);
+  }
+  CloseHandle(info_.hThread);
+  CloseHandle(info_.hProcess);
+}
+
+HWND ChildProcess::WaitForWindow(const std::string& caption, DWORD timeout_ms) const {
+  DWORD start = GetTickCount();
+  do {
+    WindowSearch search{info_.dwProcessId, &caption, nullptr};
+    EnumWindows(FindTopWindowProc, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
+    if (WaitForSingleObject(info_.hProcess, 100) != WAIT_TIMEOUT) return nullptr;
+  } while (GetTickCount() - start < timeout_ms);
+  return nullptr;
+}
+
+DWORD ChildProcess::WaitForExit(DWORD timeout_ms) {
+  if (WaitForSingleObject(info_.hProcess, timeout_ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(info_.hProcess, &code);
+  return code;
+}

@@ -1,0 +1,61 @@
+// Test helpers for driving real windows and boxes under Wine.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Finds a visible dialog-class window ("#32770") of the given process whose
+// caption matches (empty: any caption); waits up to timeout_ms.
+HWND WaitForDialog(DWORD process_id, const std::string& caption, DWORD timeout_ms);
+// All texts of a box's static controls, joined with "\n".
+std::string DialogText(HWND dialog);
+std::string WindowText(HWND hwnd);
+// Presses a dialog button by its id (IDOK, IDYES, ...).
+void PressDialogButton(HWND dialog, int id);
+
+// Answers the next box this process shows, from a thread of its own, while
+// the test thread sits in the modal loop.
+class BoxAnswerer {
+ public:
+  struct Seen {
+    std::string caption;
+    std::string text;
+    bool found = false;
+  };
+  explicit BoxAnswerer(int button_id = IDOK, DWORD timeout_ms = 20000);
+  BoxAnswerer(const BoxAnswerer&) = delete;
+  BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+  ~BoxAnswerer();
+  // Waits for the answer to be given and returns what the box showed.
+  const Seen& Wait();
+
+ private:
+  std::thread thread_;
+  Seen seen_;
+  bool joined_ = false;
+};
+
+// A process started from an executable path; killed if still running at the end.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::string& exe, const std::string& args = "");
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess();
+  bool Started() const { return info_.hProcess != nullptr; }
+  DWORD Id() const { return info_.dwProcessId; }
+  // Top-level visible window of the process with that caption.
+  HWND WaitForWindow(const std::string& caption, DWORD timeout_ms) const;
+  // Exit code, or STILL_ACTIVE when it did not end in time.
+  DWORD WaitForExit(DWORD timeout_ms);
+
+ private:
+  PROCESS_INFORMATION info_ = {};
+};
+
+// Finds a child window by class name and text, at any depth.
+HWND FindDescendant(HWND parent, const char* cls, const std::string& text);

@@ -1,0 +1,243 @@
+// The main window as created: every control read back from the real
+// windows, the title steps, centring on real resizes and the closing paths.
+#include <gtest/gtest.h>
+
+#include "platform/application_win.h"
+#include "store/store_module_win.h"
+#include "tests/support/wine_support_win.h"
+#include "text/text_module.h"
+#include "ui/main_form_win.h"
+
+namespace {
+
+TRect ParentRelative(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+  return TRect{r.left, r.top, r.right, r.bottom};
+}
+
+LOGFONTA FontOf(HWND hwnd) {
+  LOGFONTA lf = {};
+  HFONT font = reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
+  GetObjectA(font, sizeof(lf), &lf);
+  return lf;
+}
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PackNumber = 6;
+    PackTitle = "Velmorine";
+    PackTitleCyr = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0";
+    app_.Initialize();
+    app_.CreateForm(Form1);
+    form_ = Form1;
+  }
+  void TearDown() override { app_.DestroyForms(); }
+
+  // Lets the window handle what is waiting, without ending on WM_QUIT.
+  void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        quit_seen_ = true;
+        continue;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+
+  void ResizeClient(int width, int height) {
+    SetWindowState(TWindowState::Normal);
+    RECT r = {0, 0, width, height};
+    AdjustWindowRectEx(&r, GetWindowLongA(form_->Handle(), GWL_STYLE), FALSE,
+                       GetWindowLongA(form_->Handle(), GWL_EXSTYLE));
+    SetWindowPos(form_->Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+  }
+  void SetWindowState(TWindowState s) {
+    form_->SetWindowState(s);
+    Pump();
+  }
+
+  TextModule text_;
+  StoreModule store_;
+  TApplication app_;
+  TForm1* form_ = nullptr;
+  bool quit_seen_ = false;
+};
+
+TEST_F(MainFormTest, WindowedControlsHaveTheirLayoutBoundsParentsAndStyles) {
+  struct Row {
+    TWinControl* control;
+    HWND parent;
+    TRect bounds;
+    const char* cls;
+    const char* text;
+    bool tab_stop;
+  };
+  const Row rows[] = {
+      {form_->Panel2, form_->Panel1->Handle(), {7, 7, 506, 194}, "TVelmorineWindow", "", false},
+      {form_->Panel3, form_->Panel2->Handle(), {1, 1, 498, 41}, "TVelmorineWindow", "", false},
+      {form_->btInstall, form_->Panel2->Handle(), {8, 148, 137, 181}, "Button", "Install pack", true},
+      {form_->Button2, form_->Panel2->Handle(), {364, 148, 493, 181}, "Button", "Exit", true},
+      {form_->DirN, form_->Panel2->Handle(), {12, 114, 421, 138}, "Edit", nullptr, true},
+      {form_->Button3, form_->Panel2->Handle(), {426, 114, 491, 138}, "Button", "Browse..", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.control->Name());
+    HWND h = row.control->Handle();
+    ASSERT_TRUE(IsWindow(h));
+    EXPECT_EQ(GetParent(h), row.parent);
+    EXPECT_EQ(ParentRelative(h), row.bounds);
+    char cls[64] = {};
+    GetClassNameA(h, cls, sizeof(cls));
+    EXPECT_STREQ(cls, row.cls);
+    if (row.text) EXPECT_EQ(WindowText(h), row.text);
+    EXPECT_EQ((GetWindowLongA(h, GWL_STYLE) & WS_TABSTOP) != 0, row.tab_stop);
+  }
+  EXPECT_EQ(GetParent(form_->Panel1->Handle()), form_->Handle());
+  RECT panel1;
+  GetWindowRect(form_->Panel1->Handle(), &panel1);
+  EXPECT_EQ(panel1.right - panel1.left, 513);
+  EXPECT_EQ(panel1.bottom - panel1.top, 201);
+  EXPECT_TRUE(GetWindowLongA(form_->DirN->Handle(), GWL_STYLE) & ES_READONLY);
+}
+
+TEST_F(MainFormTest, GraphicControlsSitWhereTheLayoutPutsThem) {
+  EXPECT_EQ(form_->Label1->BoundsRect(), (TRect{1, 41, 498, 65}));
+  EXPECT_EQ(form_->Bevel2->BoundsRect(), (TRect{1, 65, 498, 74}));
+  EXPECT_EQ(form_->Label3->BoundsRect(), (TRect{132, 12, 365, 33}));
+  EXPECT_EQ(form_->Image1->BoundsRect(), (TRect{4, 4, 134, 38}));
+  EXPECT_EQ(form_->Image2->BoundsRect(), (TRect{364, 4, 494, 38}));
+  EXPECT_EQ(form_->Label2->Left(), 12);
+  EXPECT_EQ(form_->Label2->Top(), 92);
+  EXPECT_GT(form_->Label2->Width(), 100);  // sized to its text
+  EXPECT_EQ(form_->PB->BoundsRect(), (TRect{0, 0, form_->ClientWidth(), form_->ClientHeight()}));
+  EXPECT_EQ(form_->Label2->Caption(), "Select directory to Pack:");
+  EXPECT_EQ(form_->Label3->Caption(), "\"ZORVANEL\" for Windows");
+  EXPECT_EQ(form_->Panel1->Color(), clNavy);
+  EXPECT_EQ(form_->PB->Color(), clGreen);
+  EXPECT_EQ(form_->Label3->Font().Color, clBlue);
+}
+
+TEST_F(MainFormTest, FontsAreTheLayoutsFonts) {
+  struct Row {
+    TWinControl* control;
+    const char* face;
+    int height;
+    bool bold;
+    BYTE charset;
+  };
+  const Row rows[] = {
+      {form_->btInstall, "MS Sans Serif", -11, false, DEFAULT_CHARSET},
+      {form_->Button3, "MS Sans Serif", -11, false, DEFAULT_CHARSET},
+      {form_->DirN, "System", -13, true, RUSSIAN_CHARSET},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.control->Name());
+    LOGFONTA lf = FontOf(row.control->Handle());
+    EXPECT_STREQ(lf.lfFaceName, row.face);
+    EXPECT_EQ(lf.lfHeight, row.height);
+    EXPECT_EQ(lf.lfWeight >= FW_BOLD, row.bold);
+    EXPECT_EQ(lf.lfCharSet, row.charset);
+  }
+  TFontSpec title = form_->Label1->Font();
+  EXPECT_EQ(title, (TFontSpec{"MS Sans Serif", -19, true, RUSSIAN_CHARSET, clNavy}));
+}
+
+TEST_F(MainFormTest, TabCycleSkipsBrowse) {
+  HWND form = form_->Handle();
+  HWND first = GetNextDlgTabItem(form, nullptr, FALSE);
+  EXPECT_EQ(first, form_->btInstall->Handle());
+  HWND second = GetNextDlgTabItem(form, first, FALSE);
+  EXPECT_EQ(second, form_->Button2->Handle());
+  HWND third = GetNextDlgTabItem(form, second, FALSE);
+  EXPECT_EQ(third, form_->DirN->Handle());
+  EXPECT_EQ(GetNextDlgTabItem(form, third, FALSE), first);
+}
+
+TEST_F(MainFormTest, WindowHasFixedFrameSystemMenuOnlyAndRestoredPlacement) {
+  HWND h = form_->Handle();
+  LONG style = GetWindowLongA(h, GWL_STYLE);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+  EXPECT_FALSE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  WINDOWPLACEMENT wp = {sizeof(wp)};
+  GetWindowPlacement(h, &wp);
+  EXPECT_EQ(wp.rcNormalPosition.left, 181);
+  EXPECT_EQ(wp.rcNormalPosition.top, 116);
+  RECT client;
+  GetClientRect(h, &client);
+  EXPECT_EQ(client.right, 688);
+  EXPECT_EQ(client.bottom, 453);
+  EXPECT_NE(SendMessageA(h, WM_GETICON, ICON_BIG, 0), 0);
+}
+
+TEST_F(MainFormTest, TitleStepsNameThePackEverywhere) {
+  EXPECT_EQ(form_->Label1->Caption(), "Velmorine");
+  EXPECT_EQ(WindowText(form_->Handle()), "Velmorine");
+  EXPECT_EQ(Application->Title(), "Velmorine");
+}
+
+TEST_F(MainFormTest, DirectoryFieldOffersTheTemporaryDirectory) {
+  char temp[MAX_PATH + 1] = {};
+  GetTempPathA(sizeof(temp), temp);
+  EXPECT_EQ(form_->DirN->Text(), temp);
+  EXPECT_EQ(form_->DirN->Text().back(), '\\');
+  EXPECT_EQ(TempDirectory(), temp);
+}
+
+TEST_F(MainFormTest, PanelStaysCentredOnRealResizes) {
+  struct Row {
+    int width, height, left, top;
+  };
+  const Row rows[] = {{1000, 700, 243, 249}, {688, 453, 87, 126}, {600, 301, 43, 50}, {514, 202, 0, 0}};
+  form_->Show();
+  Pump();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.width);
+    ResizeClient(row.width, row.height);
+    ASSERT_EQ(form_->ClientWidth(), row.width);
+    TRect r = ParentRelative(form_->Panel1->Handle());
+    EXPECT_EQ(r, (TRect{row.left, row.top, row.left + 513, row.top + 201}));
+  }
+}
+
+TEST_F(MainFormTest, ExitMinimisesThenEndsTheLoop) {
+  form_->Show();
+  Pump();
+  form_->Button2->Click();
+  EXPECT_TRUE(IsIconic(form_->Handle()));
+  EXPECT_TRUE(app_.Terminated());
+  Pump();
+  EXPECT_TRUE(quit_seen_);
+}
+
+TEST_F(MainFormTest, CloseButtonMinimisesThenEndsTheLoop) {
+  form_->Show();
+  Pump();
+  SendMessageA(form_->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  Pump();
+  EXPECT_TRUE(IsIconic(form_->Handle()));
+  EXPECT_TRUE(app_.Terminated());
+  EXPECT_TRUE(quit_seen_);
+}
+
+TEST_F(MainFormTest, CancelledBrowseLeavesTheDirectoryAlone) {
+  form_->Show();
+  Pump();
+  std::string before = form_->DirN->Text();
+  {
+    BoxAnswerer cancel(IDCANCEL);
+    form_->Button3->Click();
+    EXPECT_TRUE(cancel.Wait().found);
+  }
+  EXPECT_EQ(form_->DirN->Text(), before);
+}
+
+}  // namespace
