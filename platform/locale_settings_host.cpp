@@ -1,0 +1,3 @@
+#include "platform/locale_settings.h"
+
+char DecimalSeparator() { return '.'; }

@@ -1,0 +1,82 @@
+// String lists and the text helpers of the runtime. Portable.
+//
+// Texts are 8-bit strings in the ANSI code page (Windows-1251 for Cyrillic).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/exceptions.h"
+#include "platform/object.h"
+
+// An index outside a string list.
+class EListError : public Exception {
+ public:
+  using Exception::Exception;
+  const char* ClassName() const override { return "EListError"; }
+};
+
+// An ordered list of lines, each with an attached object that the list does
+// not own. Never sorted; names and lines compare without regard to case.
+class TStringList : public TObject {
+ public:
+  static constexpr TClass ClassInfo{"TStringList", &TObject::ClassInfo};
+  const TClass* ClassType() const override { return &ClassInfo; }
+
+  TStringList() = default;
+  ~TStringList() override = default;
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  const std::string& Strings(int index) const;
+  TObject* Objects(int index) const;
+
+  int Add(const std::string& s) { return AddObject(s, nullptr); }
+  int AddObject(const std::string& s, TObject* object);
+  void Delete(int index);
+  void Clear() { items_.clear(); }
+
+  // First line equal to s, case-insensitively; -1 when none.
+  int IndexOf(const std::string& s) const;
+  // First line holding "=" whose part before the first "=" equals name,
+  // case-insensitively; -1 when none.
+  int IndexOfName(const std::string& name) const;
+  // The value of the line IndexOfName finds; empty when none.
+  std::string Values(const std::string& name) const;
+  // A non-empty value sets the line to name=value (appending it when there is
+  // none); an empty value deletes the line.
+  void SetValues(const std::string& name, const std::string& value);
+
+ private:
+  struct Item {
+    std::string text;
+    TObject* object;
+  };
+  void CheckIndex(int index) const;
+
+  std::vector<Item> items_;
+};
+
+// Case-insensitive comparison folding the Latin letters and the letters of
+// Windows-1251 (Cyrillic, with the Ukrainian, Belarusian, Serbian and
+// Macedonian ones). <0, 0 or >0 like strcmp.
+int AnsiCompareText(const std::string& a, const std::string& b);
+bool AnsiSameText(const std::string& a, const std::string& b);
+// The upper-case form of one character under that folding.
+unsigned char AnsiUpperChar(unsigned char c);
+
+// Only the Latin letters a to z change.
+std::string UpperCase(const std::string& s);
+
+std::string IntToStr(int32_t value);
+
+// General format, at most 15 significant digits, the locale's decimal
+// separator; exponents as "1E20" and "1.5E-7".
+std::string FloatToStr(long double value);
+
+// The path with its extension replaced by ext, or ext appended when the file
+// name has none.
+std::string ChangeFileExt(const std::string& path, const std::string& ext);
+// The leading part up to and including the last '\\' or ':'; empty when
+// there is neither.
+std::string ExtractFilePath(const std::string& path);

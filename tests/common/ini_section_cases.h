@@ -1,0 +1,61 @@
+// Dictionary files and the page each must give: shared by the host reader's
+// test and the test of the system's own reader, so both keep the same rules.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/strings.h"
+
+struct IniSectionCase {
+  const char* name;
+  std::string content;
+  std::string section;
+  std::vector<std::string> expected;  // lines of the list afterwards
+};
+
+inline std::vector<IniSectionCase> IniSectionCases() {
+  using std::string;
+  return {
+      {"empty file", "", "Common", {}},
+      {"no such section", "[Other]\r\na=1\r\n", "Common", {}},
+      {"lines before any section", "a=1\r\n[Common]\r\n", "Common", {}},
+      {"white space, comments, quotes",
+       "; note\r\n[Common]\r\n  key one  =  value one  \r\n;c=x\r\nq=\"quoted\"\r\n\r\n",
+       "Common",
+       {"key one=value one", "q=\"quoted\""}},
+      {"section name ignores case and blanks", "[ common ]\r\nA=1\r\n", "Common", {"A=1"}},
+      {"Cyrillic section name in other case", "[\xCE\xC1\xD9\xC8\xC5]\r\nA=1\r\n",
+       "\xEE\xE1\xF9\xE8\xE5", {"A=1"}},
+      {"only the first of repeated sections", "[Common]\r\nA=1\r\n[COMMON]\r\nB=2\r\n", "Common",
+       {"A=1"}},
+      {"section ends at the next one", "[Common]\r\nA=1\r\n[Other]\r\nB=2\r\n", "Common",
+       {"A=1"}},
+      {"repeated key in any case: one entry, last value, last spelling",
+       "[Common]\r\nX=1\r\nY=2\r\nx=3\r\n", "Common", {"x=3", "Y=2"}},
+      {"empty value adds nothing and removes an earlier one",
+       "[Common]\r\nA=\r\nB=1\r\nC=2\r\nb=\r\n", "Common", {"C=2"}},
+      {"line without = and a bare =", "[Common]\r\nnoeq\r\n=\r\nD=4\r\n", "Common", {"D=4"}},
+      {"key ends at the first =", "[Common]\r\na=b=c\r\n", "Common", {"a=b=c"}},
+      {"empty key", "[Common]\r\n=v\r\n", "Common", {"=v"}},
+      {"CR, LF and CRLF all end lines", "[Common]\rA=1\nB=2\r\nC=3", "Common",
+       {"A=1", "B=2", "C=3"}},
+      {"8-bit keys and values kept as written",
+       "[Common]\r\n\xCF\xF0\xE8\xE2\xE5\xF2=\xCC\xE8\xF0\r\nx\x85y=\x85\r\n", "Common",
+       {"\xCF\xF0\xE8\xE2\xE5\xF2=\xCC\xE8\xF0", "x\x85y=\x85"}},
+      {"value cut at a zero byte", string("[Common]\r\nA=1") + '\0' + "B=2\r\nC=3\r\n", "Common",
+       {"A=1", "C=3"}},
+      {"UTF-8 byte order mark", "\xEF\xBB\xBF[Common]\r\nA=1\r\n", "Common", {"A=1"}},
+  };
+}
+
+// What every page must satisfy after loading, whatever the file held.
+inline bool ListHoldsOnlyNamedValues(const TStringList& list) {
+  for (int i = 0; i < list.Count(); ++i) {
+    const std::string& line = list.Strings(i);
+    size_t eq = line.find('=');
+    if (eq == std::string::npos || eq + 1 == line.size()) return false;
+    if (list.IndexOfName(line.substr(0, eq)) != i) return false;
+  }
+  return true;
+}

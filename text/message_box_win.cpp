@@ -1,0 +1,55 @@
+#include "text/message_box_win.h"
+
+#include <exception>
+
+#include "platform/application_win.h"
+#include "platform/exceptions.h"
+
+namespace {
+
+// Puts the application's cursor to the default shape for its lifetime.
+class DefaultCursorScope {
+ public:
+  DefaultCursorScope() : saved_(Screen ? Screen->Cursor() : crDefault) {
+    if (Screen) Screen->SetCursor(crDefault);
+  }
+  DefaultCursorScope(const DefaultCursorScope&) = delete;
+  DefaultCursorScope& operator=(const DefaultCursorScope&) = delete;
+  ~DefaultCursorScope() {
+    if (Screen) Screen->SetCursor(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+}  // namespace
+
+int MessageBoxKeepCursor(const std::string& text, UINT flags) {
+  DefaultCursorScope cursor;
+  if (!Application) return MessageBoxA(nullptr, text.c_str(), "", flags);
+  return Application->MessageBox(text, "", flags);
+}
+
+void ShowInfoMessage(const MessageArg* args, size_t count) {
+  MessageBoxKeepCursor(ComposeMessage(args, count), MB_ICONINFORMATION);
+}
+
+void ShowInfoMessage(std::initializer_list<MessageArg> args) {
+  ShowInfoMessage(args.begin(), args.size());
+}
+
+void ShowCurrentException() {
+  std::exception_ptr current = std::current_exception();
+  if (!current || !Application) {
+    MessageBeep(0);
+    return;
+  }
+  try {
+    std::rethrow_exception(current);
+  } catch (const std::exception& e) {
+    Application->ShowException(e);
+  } catch (...) {
+    Application->ShowException(Exception("Unknown exception"));
+  }
+}
