@@ -24,9 +24,23 @@ def _trim(canvas, ink, inset, width, radius=None):
                   width, INK[ink], closed=True)
 
 
+def _border(canvas, ground, line):
+    """A plain band inside the panel's edge between two thin lines."""
+    _trim(canvas, ground, 4.5, 3.2)
+    _trim(canvas, line, 3.0, 0.7)
+    _trim(canvas, line, 6.2, 0.7)
+
+
+def _grid(step_x, step_y, columns, rows, shift=0.0):
+    """Points of a grid centred on the card: (i, j, x, y)."""
+    for j in range(-rows, rows + 1):
+        for i in range(-columns, columns + 1):
+            yield i, j, CX + (i + shift) * step_x, CY + (j + shift) * step_y
+
+
 def _finish(canvas):
     """White card margin and rounded corners round whatever the panel holds."""
-    canvas.clip = (0, 0, canvas.width * 4, canvas.height * 4)
+    canvas.clear_clip()
     canvas.fill([rect(-1, -1, CELL_W + 1, CELL_H + 1), round_rect(*PANEL, RADIUS)],
                 INK["white"], evenodd=True)
 
@@ -39,9 +53,7 @@ def lattice(canvas):
         x = CX + k * step
         canvas.stroke([(x - 60, CY - 60 * 1.3), (x + 60, CY + 60 * 1.3)], 0.6, INK["back blue"])
         canvas.stroke([(x + 60, CY - 60 * 1.3), (x - 60, CY + 60 * 1.3)], 0.6, INK["back blue"])
-    _trim(canvas, "navy", 4.5, 3.2)
-    _trim(canvas, "pale blue", 3.0, 0.7)
-    _trim(canvas, "pale blue", 6.2, 0.7)
+    _border(canvas, "navy", "pale blue")
     canvas.fill([ellipse(CX, CY, 17.0, 21.0)], INK["navy"])
     canvas.stroke(ellipse(CX, CY, 17.0, 21.0), 0.8, INK["pale blue"], closed=True)
     canvas.stroke(ellipse(CX, CY, 14.8, 18.8), 0.5, INK["pale blue"], closed=True)
@@ -57,19 +69,11 @@ def rings(canvas):
     """Crimson with interlaced rings and a rosette."""
     _panel(canvas, "crimson")
     r, step = 4.2, 6.0
-    for j in range(-9, 10):
-        for i in range(-7, 8):
-            x = CX + i * step
-            y = CY + j * step
-            canvas.stroke(circle(x, y, r), 0.55, INK["back red"], closed=True)
-    for j in range(-9, 10):
-        for i in range(-7, 8):
-            x = CX + (i + 0.5) * step
-            y = CY + (j + 0.5) * step
-            canvas.fill([circle(x, y, 0.8)], INK["rose"])
-    _trim(canvas, "crimson", 4.5, 3.2)
-    _trim(canvas, "rose", 3.0, 0.7)
-    _trim(canvas, "rose", 6.2, 0.7)
+    for _, _, x, y in _grid(step, step, 7, 9):
+        canvas.stroke(circle(x, y, r), 0.55, INK["back red"], closed=True)
+    for _, _, x, y in _grid(step, step, 7, 9, shift=0.5):
+        canvas.fill([circle(x, y, 0.8)], INK["rose"])
+    _border(canvas, "crimson", "rose")
     canvas.fill([circle(CX, CY, 15.0)], INK["crimson"])
     canvas.stroke(circle(CX, CY, 15.0), 0.8, INK["rose"], closed=True)
     for k in range(12):
@@ -87,18 +91,14 @@ def harlequin(canvas):
     """Green harlequin diamonds round a clover medallion."""
     _panel(canvas, "forest")
     w, h = 8.0, 11.0
-    for j in range(-6, 7):
-        for i in range(-6, 7):
-            # Diamond centres on a staggered grid tile the panel; alternate
-            # columns take the two greens, a checkerboard along the edges.
-            if (i + j) % 2 or i % 2:
-                continue
-            x, y = CX + i * w / 2, CY + j * h / 2
-            canvas.fill([[(x, y - h / 2), (x + w / 2, y), (x, y + h / 2), (x - w / 2, y)]],
-                        INK["back green"])
-    _trim(canvas, "forest", 4.5, 3.2)
-    _trim(canvas, "mint", 3.0, 0.7)
-    _trim(canvas, "mint", 6.2, 0.7)
+    for i, j, x, y in _grid(w / 2, h / 2, 6, 6):
+        # Diamond centres on a staggered grid tile the panel; alternate
+        # columns take the two greens, a checkerboard along the edges.
+        if (i + j) % 2 or i % 2:
+            continue
+        canvas.fill([[(x, y - h / 2), (x + w / 2, y), (x, y + h / 2), (x - w / 2, y)]],
+                    INK["back green"])
+    _border(canvas, "forest", "mint")
     medallion = [(CX, CY - 24.0), (CX + 18.0, CY), (CX, CY + 24.0), (CX - 18.0, CY)]
     canvas.fill([medallion], INK["forest"])
     canvas.stroke(medallion, 0.8, INK["mint"], closed=True)

@@ -17,6 +17,17 @@ C = {"k": 0, "r": 1, "g": 2, "o": 3, "n": 4, "p": 5, "t": 6, "s": 7, "d": 8,
      "R": 9, "G": 10, "Y": 11, "B": 12, "M": 13, "C": 14, "w": 15}
 
 
+# A playing card with a heart: on the screen and on the box.
+HEART_CARD = [
+    "wwwwwww",
+    "wRRwRRw",
+    "wRRRRRw",
+    "wwRRRww",
+    "wwwRwww",
+    "wwwwwww",
+]
+
+
 class Icon:
     def __init__(self):
         self.px = [[CLEAR] * SIZE for _ in range(SIZE)]
@@ -77,15 +88,8 @@ def draw():
     # Monitor with a card on its screen.
     icon.bevel(1, 1, 19, 16, "s")
     icon.box(4, 4, 16, 13, "B")
-    icon.sprite(5, 5, [
-        "C..........",
-        "...wwwwwww.",
-        "...wRRwRRw.",
-        "...wRRRRRw.",
-        "...wwRRRww.",
-        "...wwwRwww.",
-        "...wwwwwww.",
-    ])
+    icon.fill(5, 5, 5, 5, "C")  # glare
+    icon.sprite(8, 6, HEART_CARD)
     icon.fill(16, 14, 16, 14, "G")  # power light
     # Stand and desktop case.
     icon.fill(7, 17, 13, 17, "d")
@@ -114,14 +118,7 @@ def draw():
     icon.box(19, 19, 30, 31, "R")
     icon.fill(28, 20, 29, 30, "r")
     icon.fill(20, 28, 27, 29, "Y")
-    icon.sprite(20, 21, [
-        "wwwwwww",
-        "wRRwRRw",
-        "wRRRRRw",
-        "wwRRRww",
-        "wwwRwww",
-        "wwwwwww",
-    ])
+    icon.sprite(20, 21, HEART_CARD)
     return icon
 
 

@@ -90,8 +90,8 @@ class Palette:
     @staticmethod
     def _allocate(pair_freq, budget):
         levels = {pair: 0 for pair in pair_freq}
-        # Greedy: each extra shade of a ramp halves its error roughly as
-        # 1/(n+1)^2, weighted by how many pixels the ramp serves.
+        # Greedy: a ramp of n shades errs roughly as 1/(n+1)^2, weighted by
+        # the pixels it serves; each entry goes where it gains most.
         heap = [(-f / 2.0, pair) for pair, f in pair_freq.items()]
         heapq.heapify(heap)
         while budget > 0 and heap:

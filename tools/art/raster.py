@@ -16,7 +16,7 @@ class Canvas:
         self.height = height
         self.rows = [bytearray([ink]) * (width * SS) for _ in range(height * SS)]
         self.matrix = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0)
-        self.clip = (0, 0, width * SS, height * SS)  # sample units, exclusive
+        self.clear_clip()  # sample units, right and bottom exclusive
 
     # -- transforms -------------------------------------------------------
     def apply(self, x, y):
@@ -43,6 +43,9 @@ class Canvas:
 
     def saved(self):
         return _Saved(self)
+
+    def clear_clip(self):
+        self.clip = (0, 0, self.width * SS, self.height * SS)
 
     def set_clip(self, x0, y0, x1, y1):
         self.clip = (max(0, int(round(x0 * SS))), max(0, int(round(y0 * SS))),
@@ -99,19 +102,10 @@ class Canvas:
             self.fill([poly], ink)
 
     # -- sample-level copies ----------------------------------------------
-    def rotate_half(self, y_split):
-        """Copy the upper part (above y_split) rotated 180 degrees about the
-        canvas centre onto the lower part: double-ended court figures."""
-        total_h = self.height * SS
-        split = int(round(y_split * SS))
-        for ys in range(split, total_h):
-            src = self.rows[total_h - 1 - ys]
-            self.rows[ys] = bytearray(reversed(src))
-
     def rotate_half_plane(self, x0, y0, x1, y1):
-        """Like rotate_half, but the cut is the line through (x0, y0) and
-        (x1, y1), which must pass through the canvas centre; samples below
-        the line are replaced by the turned-round samples above it."""
+        """Copy what lies above the line through (x0, y0) and (x1, y1),
+        turned 180 degrees about the canvas centre, onto what lies below it:
+        double-ended court figures. The line must pass through the centre."""
         total_w, total_h = self.width * SS, self.height * SS
         slope = (y1 - y0) / float(x1 - x0)
         for ys in range(total_h):
