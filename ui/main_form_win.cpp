@@ -1,5 +1,7 @@
 #include "ui/main_form_win.h"
 
+#include "install/install_action_win.h"
+#include "install/installed_state_win.h"
 #include "platform/application_win.h"
 #include "platform/graphics_win.h"
 #include "platform/select_directory_win.h"
@@ -41,7 +43,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate(TObject*) {
-  DirN->SetText(TempDirectory());
+  CheckInstalledState(*this);
   Label1->SetCaption(PackTitle);
   SetCaption(Label1->Caption());
   Application->SetTitle(Label1->Caption());
@@ -72,6 +74,6 @@ void TForm1::Button3Click(TObject*) {
   if (SelectDirectory(s, 7, 0)) DirN->SetText(s + "\\");
 }
 
-void TForm1::btInstallClick(TObject*) {}
+void TForm1::btInstallClick(TObject*) { InstallPack(*this); }
 
 void TForm1::FormClose(TObject*, int& /*action*/) { SetWindowState(TWindowState::Minimized); }
