@@ -1,0 +1,28 @@
+// A 32-bit top-down DIB section in a memory DC, to paint on and read back.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+class PaintSurface {
+ public:
+  PaintSurface(int width, int height);
+  PaintSurface(const PaintSurface&) = delete;
+  PaintSurface& operator=(const PaintSurface&) = delete;
+  ~PaintSurface();
+
+  HDC Dc() const { return dc_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Plain RGB, red in the low byte.
+  uint32_t Pixel(int x, int y) const;
+  void Fill(uint32_t rgb);
+
+ private:
+  int width_, height_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  uint32_t* bits_ = nullptr;
+};

@@ -1,0 +1,64 @@
+#include "tests/support/sheet_module_win.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kBackIndex = 200;
+
+uint32_t PaletteColour(int index) {
+  if (index == kBackIndex) return kTestSheetBackColour;
+  return static_cast<uint32_t>(2 * index) | static_cast<uint32_t>(255 - 2 * index) << 8 | 77u << 16;
+}
+
+void Put32(std::vector<uint8_t>& d, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+uint32_t TestSheetFacePixel(int x, int y) { return PaletteColour((x + 3 * y) & 127); }
+
+std::vector<uint8_t> MakeTestSheet(int width, int height) {
+  const size_t stride = (static_cast<size_t>(width) + 3) / 4 * 4;
+  std::vector<uint8_t> d(40 + 1024 + stride * height);
+  Put32(d, 0, 40);
+  Put32(d, 4, static_cast<uint32_t>(width));
+  Put32(d, 8, static_cast<uint32_t>(height));
+  d[12] = 1;
+  d[14] = 8;
+  for (int i = 0; i < 256; ++i) {
+    const uint32_t rgb = PaletteColour(i);
+    d[40 + 4 * i] = static_cast<uint8_t>(rgb >> 16);
+    d[40 + 4 * i + 1] = static_cast<uint8_t>(rgb >> 8);
+    d[40 + 4 * i + 2] = static_cast<uint8_t>(rgb);
+  }
+  const int back_left = width / 9 * 8;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = d.data() + 1064 + stride * static_cast<size_t>(height - 1 - y);
+    for (int x = 0; x < width; ++x)
+      row[x] = x >= back_left ? kBackIndex : static_cast<uint8_t>((x + 3 * y) & 127);
+  }
+  return d;
+}
+
+SheetModule::SheetModule(const std::vector<uint8_t>* pack) {
+  char exe[MAX_PATH] = {}, dir[MAX_PATH] = {}, path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  GetTempPathA(MAX_PATH, dir);
+  GetTempFileNameA(dir, "pk", 0, path);
+  path_ = path;
+  CopyFileA(exe, path, FALSE);
+  // Dropping every resource first leaves only the one written here.
+  HANDLE update = BeginUpdateResourceA(path, TRUE);
+  if (update && pack)
+    UpdateResourceA(update, RT_BITMAP, "PACK", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                    const_cast<uint8_t*>(pack->data()), static_cast<DWORD>(pack->size()));
+  if (update) EndUpdateResourceA(update, FALSE);
+  module_ = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+}
+
+SheetModule::~SheetModule() {
+  if (module_) FreeLibrary(module_);
+  DeleteFileA(path_.c_str());
+}

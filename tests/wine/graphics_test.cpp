@@ -1,0 +1,253 @@
+// Canvas, bitmap loading and colours of the graphics layer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/exceptions.h"
+#include "platform/graphics_win.h"
+#include "tests/support/gdi_log_win.h"
+#include "tests/support/paint_surface_win.h"
+#include "tests/support/sheet_module_win.h"
+
+namespace {
+
+uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+
+void Put16(std::vector<uint8_t>& d, size_t at, uint32_t v) {
+  d[at] = static_cast<uint8_t>(v);
+  d[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+void Put32(std::vector<uint8_t>& d, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A packed DIB: 40-byte header (or 12 with core), then `extra` (masks and
+// colour table) and the rows as given.
+std::vector<uint8_t> Dib(int width, int height, int bits, uint32_t compression,
+                         const std::vector<uint8_t>& extra, const std::vector<uint8_t>& rows,
+                         uint32_t colors_used = 0) {
+  std::vector<uint8_t> d(40);
+  Put32(d, 0, 40);
+  Put32(d, 4, static_cast<uint32_t>(width));
+  Put32(d, 8, static_cast<uint32_t>(height));
+  Put16(d, 12, 1);
+  Put16(d, 14, static_cast<uint32_t>(bits));
+  Put32(d, 16, compression);
+  Put32(d, 32, colors_used);
+  d.insert(d.end(), extra.begin(), extra.end());
+  d.insert(d.end(), rows.begin(), rows.end());
+  return d;
+}
+
+struct Probe {
+  int x, y;
+  uint32_t rgb;
+};
+
+TEST(TBitmap, LoadsEachUncompressedFormatTheRightWayUp) {
+  // Two colours: index 0 red, 1 blue; a full table for 4 bits has 16 entries.
+  const std::vector<uint8_t> two_colours = {0, 0, 255, 0, 255, 0, 0, 0};
+  std::vector<uint8_t> sixteen(64, 0);
+  sixteen[4 * 3 + 1] = 255;  // index 3 green
+  sixteen[4 * 9 + 0] = 255;  // index 9 blue
+  std::vector<uint8_t> core(12);
+  Put32(core, 0, 12);
+  Put16(core, 4, 2);
+  Put16(core, 6, 2);
+  Put16(core, 8, 1);
+  Put16(core, 10, 1);
+  core.insert(core.end(), {0, 255, 0, 0, 0, 255});  // green, red (blue, green, red order)
+  core.insert(core.end(), {0x40, 0, 0, 0, 0x80, 0, 0, 0});  // bottom row: 0 1, top row: 1 0
+  struct FormatCase {
+    const char* name;
+    std::vector<uint8_t> dib;
+    int width, height;
+    std::vector<Probe> probes;
+  };
+  const FormatCase cases[] = {
+      {"1 bit bottom-up", Dib(2, 2, 1, 0, two_colours, {0x40, 0, 0, 0, 0x80, 0, 0, 0}), 2, 2,
+       {{0, 0, Rgb(0, 0, 255)}, {1, 0, Rgb(255, 0, 0)}, {0, 1, Rgb(255, 0, 0)}, {1, 1, Rgb(0, 0, 255)}}},
+      {"4 bit top-down", Dib(2, -1, 4, 0, sixteen, {0x39, 0, 0, 0}), 2, 1,
+       {{0, 0, Rgb(0, 255, 0)}, {1, 0, Rgb(0, 0, 255)}}},
+      {"24 bit", Dib(1, 2, 24, 0, {}, {10, 20, 30, 0, 40, 50, 60, 0}), 1, 2,
+       {{0, 1, Rgb(30, 20, 10)}, {0, 0, Rgb(60, 50, 40)}}},
+      {"32 bit", Dib(1, 1, 32, 0, {}, {1, 2, 3, 0}), 1, 1, {{0, 0, Rgb(3, 2, 1)}}},
+      {"16 bit 5-6-5 fields", Dib(2, 1, 16, 3, {0, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0},
+                                  {0x00, 0xF8, 0x1F, 0x00}), 2, 1,
+       {{0, 0, Rgb(255, 0, 0)}, {1, 0, Rgb(0, 0, 255)}}},
+      {"core header", core, 2, 2,
+       {{0, 0, Rgb(255, 0, 0)}, {1, 0, Rgb(0, 255, 0)}, {0, 1, Rgb(0, 255, 0)}, {1, 1, Rgb(255, 0, 0)}}},
+  };
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmap b;
+    b.LoadFromDib(c.dib.data(), c.dib.size());
+    EXPECT_EQ(b.Width(), c.width);
+    EXPECT_EQ(b.Height(), c.height);
+    for (const Probe& p : c.probes)
+      EXPECT_EQ(GetPixel(b.Canvas().Handle(), p.x, p.y), p.rgb) << p.x << "," << p.y;
+  }
+}
+
+TEST(TBitmap, TheCardSheetLoadsPixelForPixel) {
+  const std::vector<uint8_t> sheet = MakeTestSheet();
+  TBitmap b;
+  b.LoadFromDib(sheet.data(), sheet.size());
+  ASSERT_EQ(b.Width(), 639);
+  ASSERT_EQ(b.Height(), 384);
+  PaintSurface s(639, 384);
+  TCanvas target(s.Dc());
+  target.CopyRect(TRect{0, 0, 639, 384}, b.Canvas(), TRect{0, 0, 639, 384});
+  int wrong = 0;
+  for (int y = 0; y < 384; ++y)
+    for (int x = 0; x < 568; ++x) wrong += s.Pixel(x, y) != TestSheetFacePixel(x, y);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(s.Pixel(600, 10), kTestSheetBackColour);
+}
+
+TEST(TBitmap, InvalidDataRaisesAndKeepsThePictureItHad) {
+  const std::vector<uint8_t> good = Dib(1, 1, 32, 0, {}, {1, 2, 3, 0});
+  std::vector<uint8_t> rle = good;
+  Put32(rle, 16, 1);
+  std::vector<uint8_t> cut = good;
+  cut.pop_back();
+  const std::vector<std::vector<uint8_t>> bad = {{}, {1, 2, 3}, rle, cut, std::vector<uint8_t>(64, 0xFF)};
+  const std::vector<uint8_t> sheet = MakeTestSheet(18, 8);
+  TBitmap b;
+  b.LoadFromDib(sheet.data(), sheet.size());
+  for (const std::vector<uint8_t>& data : bad) {
+    try {
+      b.LoadFromDib(data.data(), data.size());
+      ADD_FAILURE() << "accepted " << data.size() << " bytes";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), "Bitmap image is not valid");
+    }
+    EXPECT_EQ(b.Width(), 18);
+    EXPECT_EQ(b.Height(), 8);
+    EXPECT_EQ(GetPixel(b.Canvas().Handle(), 1, 2), TestSheetFacePixel(1, 2));
+  }
+}
+
+TEST(TBitmap, MissingResourceNamesItInTheError) {
+  const SheetModule without(nullptr);
+  struct NameCase {
+    const char* name;
+    std::string message;
+  };
+  const NameCase cases[] = {
+      {"PACK", "Resource PACK not found"},
+      {"%s%n%s", "Resource %s%n%s not found"},
+      {MAKEINTRESOURCEA(7), "Resource 7 not found"},
+  };
+  for (const NameCase& c : cases) {
+    TBitmap b;
+    try {
+      b.LoadFromResourceName(without.Handle(), c.name);
+      ADD_FAILURE() << "no error for " << c.message;
+    } catch (const EResNotFound& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_EQ(b.Width(), 0);
+  }
+}
+
+TEST(TBitmap, ModuleZeroIsTheProgramItself) {
+  TBitmap b;
+  b.LoadFromResourceName(nullptr, "PACK");
+  EXPECT_EQ(b.Width(), 639);
+  EXPECT_EQ(b.Height(), 384);
+}
+
+TEST(TBitmap, ReleasesItsBitmapAndDcWhenFreed) {
+  const std::vector<uint8_t> sheet = MakeTestSheet(18, 8);
+  GdiLog log;
+  {
+    TBitmap b;
+    b.LoadFromDib(sheet.data(), sheet.size());
+    b.LoadFromDib(sheet.data(), sheet.size());  // the first picture goes now
+    (void)b.Canvas();
+    EXPECT_EQ(log.Alive().size(), 2u);
+  }
+  EXPECT_TRUE(log.Alive().empty());
+  for (HANDLE h : log.Created()) EXPECT_EQ(GetObjectType(h), 0u);
+}
+
+TEST(ColorToRGB, SystemColoursAreLookedUpAndRgbLosesItsTopByte) {
+  struct ColourCase {
+    TColor color;
+    COLORREF rgb;
+  };
+  const ColourCase cases[] = {
+      {clGreen, RGB(0, 128, 0)},
+      {clWhite, RGB(255, 255, 255)},
+      {0x12345678, 0x00345678},
+      {clBtnFace, GetSysColor(COLOR_BTNFACE)},
+      {clWindowText, GetSysColor(COLOR_WINDOWTEXT)},
+      {clWindow, GetSysColor(COLOR_WINDOW)},
+  };
+  for (const ColourCase& c : cases) EXPECT_EQ(ColorToRGB(c.color), c.rgb) << std::hex << c.color;
+}
+
+TEST(TCanvas, FillRectUsesTheBrushAsItIsNow) {
+  PaintSurface s(10, 10);
+  TCanvas canvas(s.Dc());
+  canvas.Brush().Color = clGreen;
+  canvas.FillRect(TRect{0, 0, 10, 10});
+  canvas.Brush().Color = clNavy;
+  canvas.FillRect(TRect{0, 0, 5, 5});
+  canvas.Brush().Style = bsClear;
+  canvas.FillRect(TRect{0, 0, 10, 10});
+  EXPECT_EQ(s.Pixel(1, 1), Rgb(0, 0, 128));
+  EXPECT_EQ(s.Pixel(7, 7), Rgb(0, 128, 0));
+}
+
+TEST(TCanvas, RoundRectDrawsInThePenAndLeavesTheDcsObjects) {
+  PaintSurface s(20, 20);
+  s.Fill(0xFFFFFF);
+  const HGDIOBJ pen = GetCurrentObject(s.Dc(), OBJ_PEN);
+  const HGDIOBJ brush = GetCurrentObject(s.Dc(), OBJ_BRUSH);
+  TCanvas canvas(s.Dc());
+  canvas.Brush().Style = bsClear;
+  canvas.Pen().Color = clNavy;
+  canvas.RoundRect(2, 2, 18, 18, 6, 6);
+  EXPECT_EQ(s.Pixel(10, 2), Rgb(0, 0, 128));
+  EXPECT_EQ(s.Pixel(17, 10), Rgb(0, 0, 128));
+  EXPECT_EQ(s.Pixel(10, 10), Rgb(255, 255, 255));  // clear brush: no fill
+  EXPECT_EQ(s.Pixel(18, 10), Rgb(255, 255, 255));  // right edge exclusive
+  canvas.Pen().Color = clGreen;
+  canvas.Brush().Style = bsSolid;
+  canvas.Brush().Color = clNavy;
+  canvas.RoundRect(2, 2, 18, 18, 6, 6);
+  EXPECT_EQ(s.Pixel(10, 2), Rgb(0, 128, 0));
+  EXPECT_EQ(s.Pixel(10, 10), Rgb(0, 0, 128));
+  EXPECT_EQ(GetCurrentObject(s.Dc(), OBJ_PEN), pen);
+  EXPECT_EQ(GetCurrentObject(s.Dc(), OBJ_BRUSH), brush);
+}
+
+TEST(TCanvas, CopyRectHonoursTheCopyModeAndStretches) {
+  const std::vector<uint8_t> sheet = MakeTestSheet(18, 8);
+  TBitmap b;
+  b.LoadFromDib(sheet.data(), sheet.size());
+  struct CopyCase {
+    DWORD mode;
+    TRect dest;
+    int sx, sy;  // sheet pixel expected at dest (4, 4), before the mode
+  };
+  const CopyCase cases[] = {
+      {SRCCOPY, {2, 3, 4 + 2, 2 + 3}, 2, 1},  // same size: (4,4) <- (2,1)
+      {NOTSRCCOPY, {2, 3, 4 + 2, 2 + 3}, 2, 1},
+      {SRCCOPY, {0, 2, 8, 6}, 2, 1},  // twice the size: (4,4) <- (2,1)
+      {NOTSRCCOPY, {0, 2, 8, 6}, 2, 1},
+  };
+  for (const CopyCase& c : cases) {
+    PaintSurface s(10, 10);
+    TCanvas canvas(s.Dc());
+    canvas.SetCopyMode(c.mode);
+    canvas.CopyRect(c.dest, b.Canvas(), TRect{0, 0, 4, 2});
+    const uint32_t want = TestSheetFacePixel(c.sx, c.sy);
+    EXPECT_EQ(s.Pixel(4, 4), c.mode == SRCCOPY ? want : (~want & 0xFFFFFF)) << c.mode;
+  }
+}
+
+}  // namespace
