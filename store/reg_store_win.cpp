@@ -1,0 +1,68 @@
+#include "store/reg_store_win.h"
+
+#include "platform/application_win.h"
+#include "text/message_box_win.h"
+#include "text/messages.h"
+
+tCipherReg* RegStore = nullptr;
+
+namespace {
+
+// Closes the key on every way out of a scope.
+class KeyRelease {
+ public:
+  explicit KeyRelease(tCipherReg& reg) : reg_(reg) {}
+  KeyRelease(const KeyRelease&) = delete;
+  KeyRelease& operator=(const KeyRelease&) = delete;
+  ~KeyRelease() { reg_.ReleaseKey(); }
+
+ private:
+  tCipherReg& reg_;
+};
+
+}  // namespace
+
+tCipherReg::tCipherReg() { SetRootKey(HKEY_LOCAL_MACHINE); }
+
+bool tCipherReg::SafeOpenKey(const std::string& key, bool canCreate) {
+  if (CurrentKey()) {
+    const std::string oldPath = CurrentPath();
+    CloseKey();
+    ShowInfoMessage({ArgStr("Registry error 1"), ArgStr(oldPath), ArgStr(key)});
+  }
+  if (GetCurrentThreadId() != MainThreadID) {
+    ShowInfoMessage({ArgStr("Registry error 2"), ArgStr(key)});
+    return false;
+  }
+  try {
+    return OpenKey(key, canCreate);
+  } catch (...) {
+    ShowCurrentException();
+    return false;
+  }
+}
+
+void tCipherReg::ReleaseKey() {
+  CloseKey();
+  SetLazyWrite(true);
+}
+
+void tCipherReg::WriteValue(const std::string& subKey, const std::string& name,
+                            const std::string& value) {
+  if (!SafeOpenKey(ProductKey + subKey, true)) return;
+  WriteString(name, value);
+  ReleaseKey();
+}
+
+std::string tCipherReg::ReadValue(const std::string& subKey, const std::string& name,
+                                  const std::string& defaultValue) {
+  if (!SafeOpenKey(ProductKey + subKey, false)) return defaultValue;
+  KeyRelease release(*this);
+  return ValueExists(name) ? ReadString(name) : defaultValue;
+}
+
+bool tCipherReg::HasSubKey(const std::string& name) {
+  if (!SafeOpenKey(ProductKey, false)) return false;
+  KeyRelease release(*this);
+  return KeyExists(name);
+}

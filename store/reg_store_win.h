@@ -1,0 +1,35 @@
+// The registry store: guarded reading, writing and testing of string values
+// below the game's key. Each operation opens one key and releases it again;
+// misuse is reported to the user, never raised.
+#pragma once
+
+#include <string>
+
+#include "platform/registry_win.h"
+
+class tCipherReg : public TRegistry {
+ public:
+  // Absolute, so it never depends on a key that happens to be open.
+  static constexpr char ProductKey[] = "\\SOFTWARE\\Zorvanel\\";
+
+  tCipherReg();
+
+  // Opens Key for the main thread only. A key found still open is closed and
+  // reported; a call from another thread is reported and refused.
+  bool SafeOpenKey(const std::string& key, bool canCreate);
+  // Closes the key; from then on closes no longer wait for the flush.
+  void ReleaseKey();
+
+  // Creates the keys when missing. A failed write leaves the key open on
+  // purpose: the next operation finds and reports it.
+  void WriteValue(const std::string& subKey, const std::string& name,
+                  const std::string& value);
+  // Default when the key or the value is missing; an existing empty value
+  // gives the empty text.
+  std::string ReadValue(const std::string& subKey, const std::string& name,
+                        const std::string& defaultValue);
+  // Opens the product key itself and asks for Name below it.
+  bool HasSubKey(const std::string& name);
+};
+
+extern tCipherReg* RegStore;
