@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "platform/application_win.h"
-#include "platform/exceptions.h"
 
 namespace {
 
@@ -40,16 +39,8 @@ void ShowInfoMessage(std::initializer_list<MessageArg> args) {
 }
 
 void ShowCurrentException() {
-  std::exception_ptr current = std::current_exception();
-  if (!current || !Application) {
+  if (std::current_exception() && Application)
+    Application->HandleException();
+  else
     MessageBeep(0);
-    return;
-  }
-  try {
-    std::rethrow_exception(current);
-  } catch (const std::exception& e) {
-    Application->ShowException(e);
-  } catch (...) {
-    Application->ShowException(Exception("Unknown exception"));
-  }
 }

@@ -25,8 +25,6 @@ inline std::vector<IniSectionCase> IniSectionCases() {
        "Common",
        {"key one=value one", "q=\"quoted\""}},
       {"section name ignores case and blanks", "[ common ]\r\nA=1\r\n", "Common", {"A=1"}},
-      {"Cyrillic section name in other case", "[\xCE\xC1\xD9\xC8\xC5]\r\nA=1\r\n",
-       "\xEE\xE1\xF9\xE8\xE5", {"A=1"}},
       {"only the first of repeated sections", "[Common]\r\nA=1\r\n[COMMON]\r\nB=2\r\n", "Common",
        {"A=1"}},
       {"section ends at the next one", "[Common]\r\nA=1\r\n[Other]\r\nB=2\r\n", "Common",

@@ -1,0 +1,120 @@
+// The system's private-profile reader behind TIniFile, on dictionary files
+// the test writes, and the dictionary beside the executable.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/inifile.h"
+#include "platform/module_path.h"
+#include "tests/common/ini_section_cases.h"
+#include "text/dictionary.h"
+#include "text/text_module.h"
+
+namespace {
+
+std::vector<std::string> Lines(const TStringList& list) {
+  std::vector<std::string> r;
+  for (int i = 0; i < list.Count(); ++i) r.push_back(list.Strings(i));
+  return r;
+}
+
+class ProfileReader : public testing::Test {
+ protected:
+  void SetUp() override {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    dir_ = std::string(temp) + "inifile_test_" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(dir_.c_str(), nullptr);
+  }
+  void TearDown() override {
+    for (const std::string& f : files_) DeleteFileA(f.c_str());
+    RemoveDirectoryA(dir_.c_str());
+  }
+  std::string Write(const std::string& name, const std::string& content) {
+    std::string path = dir_ + name;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    files_.push_back(path);
+    return path;
+  }
+  std::string dir_;
+  std::vector<std::string> files_;
+};
+
+TEST_F(ProfileReader, SharedCasesGiveTheExpectedPage) {
+  int n = 0;
+  for (const IniSectionCase& c : IniSectionCases()) {
+    // A new name each time: the reader may keep a file it has seen.
+    std::string path = Write("case" + std::to_string(n++) + ".dic", c.content);
+    TStringList page;
+    TIniFile(path).ReadSectionValues(c.section, page);
+    EXPECT_EQ(Lines(page), c.expected) << c.name;
+  }
+}
+
+TEST_F(ProfileReader, UnreadableFilesAddNothing) {
+  TStringList page;
+  TIniFile(dir_ + "missing.dic").ReadSectionValues("Common", page);
+  TIniFile(dir_).ReadSectionValues("Common", page);  // a directory
+  TIniFile("").ReadSectionValues("Common", page);
+  TIniFile(dir_ + "no\\such\\dir\\x.dic").ReadSectionValues("Common", page);
+  EXPECT_EQ(page.Count(), 0);
+}
+
+TEST_F(ProfileReader, BinaryFileLoadsWithoutHarm) {
+  std::mt19937 rng(7);
+  std::string junk = "[Common]\r\n";
+  for (int i = 0; i < 1 << 16; ++i) junk += static_cast<char>(rng() % 256);
+  TStringList page;
+  TIniFile(Write("junk.dic", junk)).ReadSectionValues("Common", page);
+  EXPECT_TRUE(ListHoldsOnlyNamedValues(page));
+}
+
+TEST_F(ProfileReader, HugeSectionIsReadWhole) {
+  // Far more than the reader's first buffer takes.
+  std::string content = "[Common]\r\nbig=" + std::string(300000, 'v') + "\r\n";
+  for (int i = 0; i < 3000; ++i) content += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  TStringList page;
+  TIniFile(Write("huge.dic", content)).ReadSectionValues("Common", page);
+  ASSERT_EQ(page.Count(), 3001);
+  EXPECT_EQ(page.Values("big").size(), 300000u);
+  EXPECT_EQ(page.Values("K2999"), "2999");
+}
+
+TEST_F(ProfileReader, DictionaryTranslatesThroughTheFile) {
+  TDictionary dict;
+  dict.SetDictFileName(Write("t.dic",
+                             "[common]\r\n"
+                             "Registry error=\xCE\xF8\xE8\xE1\xEA\xE0 \xF0\xE5\xE5\xF1\xF2\xF0\xE0\r\n"
+                             "\xCF\xF0\xE8\xE2\xE5\xF2=Hello\r\n"
+                             "a\x85" "b=A equals B\r\n"));
+  TDictPage* page = dict.GetPage("Common");
+  EXPECT_EQ(page->Translate("Registry error 1"), "\xCE\xF8\xE8\xE1\xEA\xE0 \xF0\xE5\xE5\xF1\xF2\xF0\xE0 1");
+  EXPECT_EQ(page->Translate("\xEF\xD0\xC8\xC2\xC5\xD2!"), "Hello!");
+  EXPECT_EQ(page->Translate("a=b"), "A equals B");
+  EXPECT_EQ(page->Translate("Untranslated"), "Untranslated");
+}
+
+TEST_F(ProfileReader, DictionaryBesideTheExecutableIsTheDefault) {
+  const std::string exe = ApplicationExeName();
+  ASSERT_GT(exe.size(), 4u);
+  EXPECT_EQ(exe.substr(exe.size() - 4), ".exe");
+  const std::string beside = exe.substr(0, exe.size() - 4) + ".dic";
+  {
+    std::ofstream(beside, std::ios::binary | std::ios::trunc) << "[Common]\r\nRegistry error=Beside\r\n";
+  }
+  files_.push_back(beside);
+
+  TextModule module;
+  EXPECT_EQ(CommonPage->Translate("Registry error 2"), "Beside 2");
+  EXPECT_EQ(Dictionary->DictFileName(), beside);
+  // The path in other letter case is the same file: the page stays read.
+  Dictionary->SetDictFileName(UpperCase(beside));
+  EXPECT_TRUE(CommonPage->Loaded());
+}
+
+}  // namespace
