@@ -26,10 +26,12 @@ class BoxWatcher {
   // call returns, so the boxes of a finished call are all here.
   std::vector<SeenBox> Boxes() const;
   std::vector<std::string> Texts() const;
+  // Forgets the boxes seen so far; a watcher kept across tests starts each
+  // test afresh.
+  void Clear();
 
  private:
   void Run();
-  void CloseBox(HWND box);
 
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
