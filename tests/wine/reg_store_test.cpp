@@ -238,8 +238,14 @@ DWORD WINAPI CallStoreFromOtherThread(LPVOID param) {
   return 0;
 }
 
-TEST_F(RegStoreTest, AnotherThreadIsTurnedAwayBeforeAnythingOpens) {
+// The other thread must not touch the store's key either: here the key that
+// a failed write left open stays for the main thread to report.
+TEST_F(RegStoreTest, AnotherThreadIsTurnedAwayBeforeItTouchesTheStore) {
   SetRawValue(kProduct, "Zorvanel", REG_SZ, "C:\\Games\\\0"s);
+  EXPECT_THROW(store.WriteValue("Pack", kRefusedValueName, "x"), ERegistryException);
+  const HKEY leftOpen = store.CurrentKey();
+  ASSERT_NE(leftOpen, nullptr);
+
   OtherThreadResults results{&store, {}};
   HANDLE thread = CreateThread(nullptr, 0, CallStoreFromOtherThread, &results, 0, nullptr);
   ASSERT_NE(thread, nullptr);
@@ -250,14 +256,19 @@ TEST_F(RegStoreTest, AnotherThreadIsTurnedAwayBeforeAnythingOpens) {
   EXPECT_FALSE(results.raised);
   EXPECT_EQ(results.read, "default");
   EXPECT_FALSE(results.hasSubKey);
-  EXPECT_FALSE(RawKeyExists(kPack)) << "the write went through";
+  EXPECT_FALSE(GetRawValue(kPack, "Pack6").exists) << "the write went through";
   EXPECT_EQ(boxes.Texts(), (Texts{"Registry error 2\r\n\\SOFTWARE\\Zorvanel\\",
                                   "Registry error 2\r\n\\SOFTWARE\\Zorvanel\\",
                                   "Registry error 2\r\n\\SOFTWARE\\Zorvanel\\Pack"}));
-  EXPECT_EQ(store.CurrentKey(), nullptr);
-  EXPECT_FALSE(store.LazyWrite()) << "nothing was opened, so nothing was released";
-  // The main thread is still served.
+  EXPECT_EQ(store.CurrentKey(), leftOpen);
+  EXPECT_EQ(store.CurrentPath(), kPack);
+  EXPECT_FALSE(store.LazyWrite()) << "nothing was released";
+
+  // The main thread is still served, and finds its own key left open.
+  boxes.Clear();
   EXPECT_EQ(store.ReadValue("", "Zorvanel", "default"), "C:\\Games\\");
+  EXPECT_EQ(boxes.Texts(),
+            Texts{"Registry error 1\r\n" + kPack + "\r\n\\SOFTWARE\\Zorvanel\\"});
 }
 
 TEST_F(RegStoreTest, LazyWriteTurnsOnWithTheFirstReleaseAndStaysOn) {
