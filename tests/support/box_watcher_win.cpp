@@ -30,7 +30,14 @@ void BoxWatcher::Run() {
   while (!stop_) {
     HWND box = WaitForDialog(self, "", 50);
     if (!box) continue;
-    SeenBox seen{WindowText(box), DialogText(box)};
+    // A thread that has not pumped for a while counts as hung, and reading
+    // its box then gives nothing until its modal loop runs.
+    std::string text = DialogText(box);
+    for (int i = 0; i < 100 && text.empty() && IsWindow(box); ++i) {
+      Sleep(20);
+      text = DialogText(box);
+    }
+    SeenBox seen{WindowText(box), std::move(text)};
     {
       std::lock_guard<std::mutex> lock(mutex_);
       boxes_.push_back(std::move(seen));

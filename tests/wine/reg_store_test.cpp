@@ -238,6 +238,21 @@ DWORD WINAPI CallStoreFromOtherThread(LPVOID param) {
   return 0;
 }
 
+// Waits like a user-interface thread: handling its messages meanwhile.
+bool WaitPumpingMessages(HANDLE handle, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= timeoutMs) return false;
+    const DWORD woke =
+        MsgWaitForMultipleObjects(1, &handle, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
+    if (woke == WAIT_OBJECT_0) return true;
+    if (woke != WAIT_OBJECT_0 + 1) return false;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+}
+
 // The other thread must not touch the store's key either: here the key that
 // a failed write left open stays for the main thread to report.
 TEST_F(RegStoreTest, AnotherThreadIsTurnedAwayBeforeItTouchesTheStore) {
@@ -249,9 +264,9 @@ TEST_F(RegStoreTest, AnotherThreadIsTurnedAwayBeforeItTouchesTheStore) {
   OtherThreadResults results{&store, {}};
   HANDLE thread = CreateThread(nullptr, 0, CallStoreFromOtherThread, &results, 0, nullptr);
   ASSERT_NE(thread, nullptr);
-  const DWORD waited = WaitForSingleObject(thread, 30000);
+  const bool ended = WaitPumpingMessages(thread, 30000);
   CloseHandle(thread);
-  ASSERT_EQ(waited, WAIT_OBJECT_0);
+  ASSERT_TRUE(ended);
 
   EXPECT_FALSE(results.raised);
   EXPECT_EQ(results.read, "default");
