@@ -1,0 +1,47 @@
+#include "install/pack_names.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PackNames, DirectoryIsTheFieldTextUpToItsLastSeparatorWithoutTrailingBackslashes) {
+  struct Case {
+    const char* text;
+    const char* dir;
+  };
+  const Case cases[] = {
+      {"C:\\Games\\Zorvanel\\", "C:\\Games\\Zorvanel"},
+      {"C:\\Games\\Zorvanel", "C:\\Games"},  // no final backslash: the last part is a file name
+      {"D:\\Packs\\Velmorine.zpk", "D:\\Packs"},
+      {"E:\\\\", "E:"},  // a drive root chosen in Browse
+      {"E:\\", "E:"},
+      {"E:", "E:"},
+      {"E:Velmorine.zpk", "E:"},
+      {"\\\\server\\share\\packs\\", "\\\\server\\share\\packs"},
+      {"C:\\a\\\\\\", "C:\\a"},
+      {"", ""},
+      {"Velmorine.zpk", ""},
+      {"\\\\\\", ""},
+      {"C:/Games/Zorvanel/", "C:"},  // only '\\' and ':' separate
+      {"C:\\\xC8\xE3\xF0\xFB\\", "C:\\\xC8\xE3\xF0\xFB"},  // Windows-1251 bytes pass through
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(PackDirectory(c.text), c.dir);
+  }
+}
+
+TEST(PackNames, PackFileLiesInTheDirectoryUnderThePacksTitle) {
+  EXPECT_EQ(PackFilePath("C:\\Games\\Zorvanel", "Velmorine"), "C:\\Games\\Zorvanel\\Velmorine.zpk");
+  EXPECT_EQ(PackFilePath(PackDirectory("E:\\\\"), "Velmorine"), "E:\\Velmorine.zpk");
+}
+
+TEST(PackNames, ValueNamesCarryTheSlotNumberInPlainDecimal) {
+  EXPECT_EQ(PackPathValueName(6), "Pack6");
+  EXPECT_EQ(LatinNameValueName(6), "Comm6");
+  EXPECT_EQ(CyrillicNameValueName(6), "Cir6");
+  EXPECT_EQ(PackPathValueName(12), "Pack12");
+  EXPECT_EQ(PackPathValueName(-1), "Pack-1");
+}
+
+}  // namespace

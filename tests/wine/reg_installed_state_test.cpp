@@ -1,0 +1,167 @@
+// The installed-state check as the window's creation runs it, against the
+// real registry of the test prefix: what the directory field and the two
+// captions show for each registry layout.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/application_win.h"
+#include "platform/exceptions.h"
+#include "store/store_module_win.h"
+#include "tests/support/box_watcher_win.h"
+#include "tests/support/product_key_win.h"
+#include "text/text_module.h"
+#include "ui/main_form_win.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kProduct = kProductPath;
+const std::string kPack = kProduct + "\\Pack";
+const char kGameDir[] = "C:\\Games\\Zorvanel\\";
+const char kPackPath[] = "D:\\Packs\\Velmorine.zpk";
+
+void SetString(const std::string& key, const std::string& name, const std::string& text) {
+  SetRawValue(key, name, REG_SZ, text + '\0');
+}
+
+void SetNumber(const std::string& key, const std::string& name, DWORD number) {
+  SetRawValue(key, name, REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof(number)));
+}
+
+void CreateEmptyProductKey() {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+struct Shown {
+  std::string dir;
+  std::string install_caption;
+  std::string hint_caption;
+  std::string title_label;
+  std::string window_caption;
+  std::string application_title;
+  std::vector<SeenBox> boxes;
+};
+
+// Creates the window the way the program start does and reads it back.
+Shown CreateWindowAndRead() {
+  TextModule text;
+  StoreModule store;
+  TApplication app;
+  PackNumber = 6;
+  PackTitle = "Velmorine";
+  PackTitleCyr = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0";
+  BoxWatcher watcher;
+  app.Initialize();
+  app.CreateForm(Form1);
+  Shown shown{Form1->DirN->Text(),    Form1->btInstall->Caption(), Form1->Label2->Caption(),
+              Form1->Label1->Caption(), Form1->Caption(),          app.Title(),
+              watcher.Boxes()};
+  app.DestroyForms();
+  return shown;
+}
+
+class InstalledStateTest : public ::testing::Test {
+ protected:
+  ProductKeyCleaner cleaner;
+};
+
+TEST_F(InstalledStateTest, DirectoryAndCaptionsFollowTheRegistry) {
+  struct Case {
+    const char* what;
+    std::function<void()> layout;
+    std::string dir;
+    bool installed;
+  };
+  const Case cases[] = {
+      {"no product key", [] {}, TempDirectory(), false},
+      {"product key without values", [] { CreateEmptyProductKey(); }, "", false},
+      {"the game's directory only", [] { SetString(kProduct, "Zorvanel", kGameDir); }, kGameDir, false},
+      {"Pack6 set, whatever Zorvanel holds",
+       [] {
+         SetString(kProduct, "Zorvanel", kGameDir);
+         SetString(kPack, "Pack6", kPackPath);
+       },
+       kPackPath, true},
+      {"Pack6 set without the game's value", [] { SetString(kPack, "Pack6", kPackPath); }, kPackPath, true},
+      {"Pack6 empty",
+       [] {
+         SetString(kProduct, "Zorvanel", kGameDir);
+         SetString(kPack, "Pack6", "");
+       },
+       kGameDir, false},
+      {"Pack6 naming a file that is gone", [] { SetString(kPack, "Pack6", "C:\\gone\\Velmorine.zpk"); },
+       "C:\\gone\\Velmorine.zpk", true},
+      {"only Comm6 and Cir6",
+       [] {
+         SetString(kProduct, "Zorvanel", kGameDir);
+         SetString(kPack, "Comm6", "Velmorine");
+         SetString(kPack, "Cir6", "\xC2\xE5\xEB\xEC\xEE\xF0\xE0");
+       },
+       kGameDir, false},
+      {"only another pack's entry",
+       [] {
+         SetString(kProduct, "Zorvanel", kGameDir);
+         SetString(kPack, "Pack5", "C:\\Games\\Zorvanel\\Other.zpk");
+       },
+       kGameDir, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteProductKey();
+    c.layout();
+    const Shown shown = CreateWindowAndRead();
+    EXPECT_EQ(shown.dir, c.dir);
+    EXPECT_EQ(shown.install_caption, c.installed ? "Reinstall pack" : "Install pack");
+    EXPECT_EQ(shown.hint_caption, c.installed ? "Pack allready installed." : "Select directory to Pack:");
+    EXPECT_EQ(shown.window_caption, "Velmorine");
+    EXPECT_EQ(shown.application_title, "Velmorine");
+    EXPECT_TRUE(shown.boxes.empty());
+  }
+}
+
+TEST_F(InstalledStateTest, AValueOfAnotherTypeIsReportedAndEndsTheCreationHandler) {
+  struct Case {
+    const char* what;
+    std::function<void()> layout;
+    std::string message;
+    std::string dir;  // as far as the check got
+  };
+  const Case cases[] = {
+      {"the game's value as a number",
+       [] {
+         SetNumber(kProduct, "Zorvanel", 7);
+         SetString(kPack, "Pack6", kPackPath);
+       },
+       "Invalid data type for 'Zorvanel'", ""},
+      {"the pack's path as a number",
+       [] {
+         SetString(kProduct, "Zorvanel", kGameDir);
+         SetNumber(kPack, "Pack6", 7);
+       },
+       "Invalid data type for 'Pack6'", kGameDir},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteProductKey();
+    c.layout();
+    const Shown shown = CreateWindowAndRead();
+    ASSERT_EQ(shown.boxes.size(), 1u);
+    EXPECT_EQ(shown.boxes[0].text, ErrorBoxText(c.message));
+    EXPECT_EQ(shown.dir, c.dir);
+    EXPECT_EQ(shown.install_caption, "Install pack");
+    EXPECT_EQ(shown.hint_caption, "Select directory to Pack:");
+    // The title steps never ran.
+    EXPECT_NE(shown.title_label, "Velmorine");
+    EXPECT_NE(shown.window_caption, "Velmorine");
+    EXPECT_NE(shown.application_title, "Velmorine");
+  }
+}
+
+}  // namespace
