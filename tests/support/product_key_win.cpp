@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/exceptions.h"
 #include "platform/reg_key_win.h"
 
 namespace {
@@ -56,4 +57,13 @@ RawValue GetRawValue(const std::string& path, const std::string& name) {
 bool HandleIsOpen(HKEY key) {
   return RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                           nullptr, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+std::string RegistryErrorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const ERegistryException& e) {
+    return e.Message();
+  }
+  return "(nothing raised)";
 }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 inline constexpr char kProductPath[] = "SOFTWARE\\Zorvanel";
@@ -24,6 +25,10 @@ RawValue GetRawValue(const std::string& path, const std::string& name);
 
 // Whether a key handle is still open.
 bool HandleIsOpen(HKEY key);
+
+// The message of the ERegistryException that call raises, or
+// "(nothing raised)".
+std::string RegistryErrorOf(const std::function<void()>& call);
 
 // Deletes the product key when a test starts and when it ends.
 class ProductKeyCleaner {

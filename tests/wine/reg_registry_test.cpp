@@ -24,15 +24,6 @@ class RegistryTest : public ::testing::Test {
   TRegistry reg;
 };
 
-std::string RegistryMessage(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ERegistryException& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
-
 TEST_F(RegistryTest, StartsClosedWithoutLazyWrite) {
   TRegistry fresh;
   EXPECT_EQ(fresh.CurrentKey(), nullptr);
@@ -149,10 +140,10 @@ TEST_F(RegistryTest, ReadStringRaisesForOtherTypesAndFailedReads) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(RegistryMessage([&] { reg.ReadString(c.name); }), c.message);
+    EXPECT_EQ(RegistryErrorOf([&] { reg.ReadString(c.name); }), c.message);
   }
   reg.CloseKey();
-  EXPECT_EQ(RegistryMessage([&] { reg.ReadString("number"); }),
+  EXPECT_EQ(RegistryErrorOf([&] { reg.ReadString("number"); }),
             "Failed to get data for 'number'");
 }
 
@@ -170,10 +161,10 @@ TEST_F(RegistryTest, WriteStringStoresTheTextWithOneTerminatingZero) {
 
 TEST_F(RegistryTest, RefusedWriteRaisesWithTheValueName) {
   const std::string refusedName(16384, 'n');  // longer than a value name may be
-  EXPECT_EQ(RegistryMessage([&] { reg.WriteString("Pack6", "x"); }),
+  EXPECT_EQ(RegistryErrorOf([&] { reg.WriteString("Pack6", "x"); }),
             "Failed to set data for 'Pack6'");
   ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\Zorvanel", true));
-  EXPECT_EQ(RegistryMessage([&] { reg.WriteString(refusedName, "x"); }),
+  EXPECT_EQ(RegistryErrorOf([&] { reg.WriteString(refusedName, "x"); }),
             "Failed to set data for '" + refusedName + "'");
   EXPECT_NE(reg.CurrentKey(), nullptr);
 }

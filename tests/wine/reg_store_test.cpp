@@ -60,15 +60,6 @@ class RegStoreTest : public ::testing::Test {
   BoxWatcher& boxes = kEnvironment->Boxes();
 };
 
-std::string StoreMessage(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ERegistryException& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
-
 TEST(StoreModuleTest, OwnsTheGlobalStoreRootedAtTheLocalMachine) {
   ASSERT_EQ(RegStore, nullptr);
   {
@@ -136,7 +127,7 @@ TEST_F(RegStoreTest, HasSubKeyOpensTheProductKeyAndAsksBelowIt) {
 TEST_F(RegStoreTest, ValueOfAnotherTypeRaisesAfterReleasingTheKey) {
   SetRawValue(kProduct, "Zorvanel", REG_DWORD, "\x06\0\0\0"s);
   SetRawValue(kProduct, "Other", REG_SZ, "fine\0"s);
-  EXPECT_EQ(StoreMessage([&] { store.ReadValue("", "Zorvanel", "d"); }),
+  EXPECT_EQ(RegistryErrorOf([&] { store.ReadValue("", "Zorvanel", "d"); }),
             "Invalid data type for 'Zorvanel'");
   EXPECT_EQ(store.CurrentKey(), nullptr);
   EXPECT_TRUE(store.LazyWrite());
@@ -204,7 +195,7 @@ TEST_F(RegStoreTest, KeyLeftOpenByAFailedWriteIsReportedByTheNextOperation) {
   size_t seen = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.operation);
-    EXPECT_EQ(StoreMessage([&] { store.WriteValue("Pack", kRefusedValueName, "x"); }),
+    EXPECT_EQ(RegistryErrorOf([&] { store.WriteValue("Pack", kRefusedValueName, "x"); }),
               "Failed to set data for '" + kRefusedValueName + "'");
     ASSERT_NE(store.CurrentKey(), nullptr);
     EXPECT_EQ(store.CurrentPath(), kPack);
