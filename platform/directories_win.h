@@ -1,0 +1,16 @@
+// Directory helpers over the Win32 file system calls.
+#pragma once
+
+#include <string>
+
+// True when path names an existing directory (a trailing backslash is allowed).
+bool DirectoryExists(const std::string& path);
+
+// path without its trailing backslashes; a drive root ("C:\") keeps its one.
+std::string ExcludeTrailingBackslash(std::string path);
+
+// Creates dir and its missing parents, parents first. Raises
+// Exception("Unable to create directory") when dir is empty. Leaves a drive
+// ("C:") and an existing directory alone. A directory that cannot be created
+// is not reported: callers that care check DirectoryExists afterwards.
+void ForceDirectories(std::string dir);

@@ -1,0 +1,311 @@
+#include "platform/select_directory_win.h"
+
+#include <windows.h>
+
+#include <cctype>
+#include <exception>
+
+#include "platform/dialog_template_win.h"
+#include "platform/directories_win.h"
+#include "platform/exceptions.h"
+
+namespace {
+
+enum : int {
+  idNameLabel = 100,
+  idName,
+  idPath,
+  idDirectoriesLabel,
+  idDirectories,
+  idFilesLabel,
+  idFiles,
+  idDrivesLabel,
+  idDrives,
+};
+
+const char kCaption[] = "Select Directory";
+
+std::string FullPathName(const std::string& path) {
+  const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return std::string();
+  std::string full(size, '\0');
+  const DWORD length = GetFullPathNameA(path.c_str(), size, &full[0], nullptr);
+  if (length == 0 || length >= size) return std::string();
+  full.resize(length);
+  return full;
+}
+
+std::string CurrentDirectory() {
+  const DWORD size = GetCurrentDirectoryA(0, nullptr);
+  if (size == 0) return std::string();
+  std::string dir(size, '\0');
+  const DWORD length = GetCurrentDirectoryA(size, &dir[0]);
+  if (length == 0 || length >= size) return std::string();
+  dir.resize(length);
+  return dir;
+}
+
+bool HasDriveLetter(const std::string& path) {
+  return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+// The form the dialog shows and returns: no trailing backslash, except that
+// a drive root keeps its own.
+std::string DirectoryText(const std::string& path) {
+  std::string text = ExcludeTrailingBackslash(path);
+  if (HasDriveLetter(text)) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  if (text.size() == 2 && text[1] == ':') text += '\\';
+  return text;
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (!dir.empty() && dir.back() == '\\') return dir + name;
+  return dir + '\\' + name;
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string StartDirectory(const std::string& requested) {
+  if (HasDriveLetter(requested)) {
+    if (DirectoryExists(requested)) return requested;
+    // A file path: its directory part.
+    const size_t cut = requested.find_last_of('\\');
+    if (cut != std::string::npos && DirectoryExists(requested.substr(0, cut + 1)))
+      return requested.substr(0, cut + 1);
+  }
+  return CurrentDirectory();
+}
+
+// DlgDirList moves the process into the listed directory; put it back.
+class TCurrentDirectoryKeeper {
+ public:
+  TCurrentDirectoryKeeper() : saved_(CurrentDirectory()) {}
+  TCurrentDirectoryKeeper(const TCurrentDirectoryKeeper&) = delete;
+  TCurrentDirectoryKeeper& operator=(const TCurrentDirectoryKeeper&) = delete;
+  ~TCurrentDirectoryKeeper() {
+    if (!saved_.empty()) SetCurrentDirectoryA(saved_.c_str());
+  }
+
+ private:
+  std::string saved_;
+};
+
+class TSelectDirDlg {
+ public:
+  TSelectDirDlg(const std::string& start, unsigned options) : start_(start), options_(options) {}
+  TSelectDirDlg(const TSelectDirDlg&) = delete;
+  TSelectDirDlg& operator=(const TSelectDirDlg&) = delete;
+
+  // True on OK; raises what went wrong inside the dialog once it is closed.
+  bool Execute(HWND owner);
+  const std::string& Directory() const { return chosen_; }
+
+ private:
+  static INT_PTR CALLBACK DialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
+  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void HandleCommand(int id, int code);
+
+  void Init();
+  bool ShowDirectory(const std::string& dir);
+  void SelectDriveOf(const std::string& dir);
+  void EnterSelectedDirectory();
+  void ChangeDrive();
+  void Accept();
+  std::string ResolveTypedName();
+
+  HWND Item(int id) const { return GetDlgItem(dlg_, id); }
+
+  std::string start_;
+  unsigned options_;
+  HWND dlg_ = nullptr;
+  std::string shown_;   // the directory the lists show
+  std::string chosen_;  // set on OK
+  std::exception_ptr error_;
+};
+
+void AddItems(TDialogTemplate& t, unsigned options) {
+  const DWORD nameReadOnly = (options & sdAllowCreate) ? 0 : ES_READONLY;
+  t.AddItem(TDialogItemClass::Static, idNameLabel, SS_LEFT, 6, 6, 238, 8, "Directory &Name:");
+  t.AddItem(TDialogItemClass::Edit, idName, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | nameReadOnly,
+            6, 16, 238, 12);
+  t.AddItem(TDialogItemClass::Static, idPath, SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 6, 32, 238, 8);
+  t.AddItem(TDialogItemClass::Static, idDirectoriesLabel, SS_LEFT, 6, 46, 117, 8, "&Directories:");
+  t.AddItem(TDialogItemClass::ListBox, idDirectories,
+            LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6, 56, 117, 92);
+  t.AddItem(TDialogItemClass::Static, idFilesLabel, SS_LEFT, 127, 46, 117, 8, "Files:");
+  t.AddItem(TDialogItemClass::ListBox, idFiles, LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_DISABLED,
+            127, 56, 117, 92);
+  t.AddItem(TDialogItemClass::Static, idDrivesLabel, SS_LEFT, 6, 152, 117, 8, "Dri&ves:");
+  t.AddItem(TDialogItemClass::ComboBox, idDrives, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 6, 162, 117, 90);
+  t.AddItem(TDialogItemClass::Button, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 136, 160, 50, 14, "OK");
+  t.AddItem(TDialogItemClass::Button, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 194, 160, 50, 14, "Cancel");
+}
+
+bool TSelectDirDlg::Execute(HWND owner) {
+  TDialogTemplate dialogTemplate(kCaption, DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 250,
+                                 180, "MS Shell Dlg", 8);
+  AddItems(dialogTemplate, options_);
+  const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate.Get(), owner,
+                                                 &TSelectDirDlg::DialogProc, reinterpret_cast<LPARAM>(this));
+  if (error_) std::rethrow_exception(error_);
+  if (result == -1 || result == 0) throw Exception("Cannot show the directory dialog");
+  return result == IDOK;
+}
+
+INT_PTR CALLBACK TSelectDirDlg::DialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* self = reinterpret_cast<TSelectDirDlg*>(lParam);
+    SetWindowLongPtrA(dlg, DWLP_USER, lParam);
+    self->dlg_ = dlg;
+  }
+  auto* self = reinterpret_cast<TSelectDirDlg*>(GetWindowLongPtrA(dlg, DWLP_USER));
+  if (!self) return FALSE;  // messages before WM_INITDIALOG
+  // No exception crosses into the system: close the dialog and let
+  // Execute raise it.
+  try {
+    return self->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    self->error_ = std::current_exception();
+    EndDialog(dlg, IDCANCEL);
+    return TRUE;
+  }
+}
+
+INT_PTR TSelectDirDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      Init();
+      return TRUE;  // focus goes to the name
+    case WM_COMMAND:
+      HandleCommand(LOWORD(wParam), HIWORD(wParam));
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void TSelectDirDlg::HandleCommand(int id, int code) {
+  switch (id) {
+    case IDOK:
+      // Enter in the directory list opens the entry instead of closing.
+      if (GetFocus() == Item(idDirectories))
+        EnterSelectedDirectory();
+      else
+        Accept();
+      break;
+    case IDCANCEL:
+      EndDialog(dlg_, IDCANCEL);
+      break;
+    case idDirectories:
+      if (code == LBN_DBLCLK) EnterSelectedDirectory();
+      break;
+    case idDrives:
+      if (code == CBN_SELCHANGE) ChangeDrive();
+      break;
+    default:
+      break;
+  }
+}
+
+void TSelectDirDlg::Init() {
+  char pattern[MAX_PATH] = "*.*";
+  DlgDirListComboBoxA(dlg_, pattern, idDrives, 0, DDL_DRIVES | DDL_EXCLUSIVE);
+  if (!ShowDirectory(StartDirectory(start_)) && !ShowDirectory(CurrentDirectory())) {
+    // Nothing can be listed; the name can still be typed.
+    shown_ = DirectoryText(CurrentDirectory());
+    SetDlgItemTextA(dlg_, idName, shown_.c_str());
+    SetDlgItemTextA(dlg_, idPath, shown_.c_str());
+  }
+}
+
+bool TSelectDirDlg::ShowDirectory(const std::string& dir) {
+  const std::string full = DirectoryText(FullPathName(dir));
+  // The lists show the current directory; a bare pattern keeps DlgDirList
+  // from reading "C:" out of "C:\\*.*" as that drive's current directory.
+  if (full.empty() || !SetCurrentDirectoryA(full.c_str())) return false;
+  char pattern[MAX_PATH] = "*.*";
+  if (!DlgDirListA(dlg_, pattern, idDirectories, 0, DDL_DIRECTORY | DDL_EXCLUSIVE)) return false;
+  lstrcpyA(pattern, "*.*");
+  DlgDirListA(dlg_, pattern, idFiles, 0, DDL_READWRITE | DDL_READONLY | DDL_ARCHIVE);
+  shown_ = full;
+  SetDlgItemTextA(dlg_, idName, shown_.c_str());
+  SetDlgItemTextA(dlg_, idPath, shown_.c_str());
+  SelectDriveOf(shown_);
+  return true;
+}
+
+void TSelectDirDlg::SelectDriveOf(const std::string& dir) {
+  if (!HasDriveLetter(dir)) return;
+  const char entry[] = {'[', '-', static_cast<char>(std::tolower(static_cast<unsigned char>(dir[0]))), '-', ']', '\0'};
+  SendMessageA(Item(idDrives), CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(entry));
+}
+
+void TSelectDirDlg::EnterSelectedDirectory() {
+  char name[MAX_PATH + 1] = {};
+  if (!DlgDirSelectExA(dlg_, name, sizeof name, idDirectories)) return;  // nothing selected
+  if (!ShowDirectory(JoinPath(shown_, name))) MessageBeep(MB_ICONWARNING);
+}
+
+void TSelectDirDlg::ChangeDrive() {
+  char drive[MAX_PATH + 1] = {};
+  DlgDirSelectComboBoxExA(dlg_, drive, sizeof drive, idDrives);
+  // "D:" alone names the drive's current directory.
+  if (!ShowDirectory(drive)) {
+    MessageBeep(MB_ICONWARNING);
+    SelectDriveOf(shown_);
+  }
+}
+
+std::string TSelectDirDlg::ResolveTypedName() {
+  const int length = GetWindowTextLengthA(Item(idName));
+  std::string typed(static_cast<size_t>(length) + 1, '\0');
+  typed.resize(static_cast<size_t>(GetDlgItemTextA(dlg_, idName, &typed[0], length + 1)));
+  typed = Trimmed(typed);
+  if (typed.empty()) return shown_;
+  // Relative names are relative to the shown directory.
+  SetCurrentDirectoryA(shown_.c_str());
+  return DirectoryText(FullPathName(typed));
+}
+
+void TSelectDirDlg::Accept() {
+  const std::string dir = ResolveTypedName();
+  if (dir.empty()) {
+    MessageBeep(MB_ICONWARNING);
+    return;
+  }
+  if (!DirectoryExists(dir)) {
+    if (!(options_ & sdAllowCreate)) {
+      MessageBeep(MB_ICONWARNING);
+      return;
+    }
+    if ((options_ & sdPrompt) &&
+        MessageBoxA(dlg_, "The specified directory does not exist. Create it?", "Confirm",
+                    MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return;
+    if (options_ & sdPerformCreate) {
+      ForceDirectories(dir);
+      if (!DirectoryExists(dir)) {
+        const std::string text = "Unable to create directory\r\n" + dir;
+        MessageBoxA(dlg_, text.c_str(), "Error", MB_OK | MB_ICONERROR);
+        return;
+      }
+    }
+  }
+  chosen_ = dir;
+  EndDialog(dlg_, IDOK);
+}
+
+}  // namespace
+
+bool SelectDirectory(std::string& directory, unsigned options, int helpContext) {
+  (void)helpContext;  // no help file: no Help button
+  const TCurrentDirectoryKeeper keeper;
+  TSelectDirDlg dialog(directory, options);
+  if (!dialog.Execute(GetActiveWindow())) return false;
+  directory = dialog.Directory();
+  return true;
+}
