@@ -1,0 +1,417 @@
+// The directory dialog, driven from a second thread the way a user would,
+// and the directory helpers it relies on.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/directories_win.h"
+#include "platform/exceptions.h"
+#include "platform/select_directory_win.h"
+#include "tests/support/scratch_dir_win.h"
+#include "tests/support/wine_support_win.h"
+
+namespace {
+
+constexpr DWORD kWaitMs = 30000;  // Wine under emulation is slow to open windows
+
+std::string CurrentDirectory() {
+  char dir[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, dir);
+  return dir;
+}
+
+// Restores the process's current directory that a test changed.
+class CurrentDirectoryScope {
+ public:
+  explicit CurrentDirectoryScope(const std::string& dir) : saved_(CurrentDirectory()) {
+    SetCurrentDirectoryA(dir.c_str());
+  }
+  CurrentDirectoryScope(const CurrentDirectoryScope&) = delete;
+  CurrentDirectoryScope& operator=(const CurrentDirectoryScope&) = delete;
+  ~CurrentDirectoryScope() { SetCurrentDirectoryA(saved_.c_str()); }
+
+ private:
+  std::string saved_;
+};
+
+struct ScriptFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A visible dialog of this process with the caption, or nullptr.
+HWND FindDialog(const char* caption) { return WaitForDialog(GetCurrentProcessId(), caption, 0); }
+
+// What the user does, from a thread of its own. A step that does not see
+// what it waits for throws ScriptFailure.
+class DialogUser {
+ public:
+  HWND WaitFor(const char* caption) {
+    if (HWND dialog = WaitForDialog(GetCurrentProcessId(), caption, kWaitMs)) return dialog;
+    throw ScriptFailure(std::string("no dialog \"") + caption + "\"");
+  }
+  void WaitUntilGone(HWND window) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kWaitMs) {
+      if (!IsWindow(window) || !IsWindowVisible(window)) return;
+      Sleep(20);
+    }
+    throw ScriptFailure("window did not close");
+  }
+  HWND Dialog() { return WaitFor("Select Directory"); }
+  HWND Child(HWND dialog, const char* className, int index = 0) {
+    HWND child = FindWindowExA(dialog, nullptr, className, nullptr);
+    for (; child && index > 0; --index) child = FindWindowExA(dialog, child, className, nullptr);
+    if (!child) throw ScriptFailure(std::string("no ") + className + " control");
+    return child;
+  }
+  HWND NameEdit(HWND dialog) { return Child(dialog, "Edit"); }
+  HWND DirectoryList(HWND dialog) { return Child(dialog, "ListBox", 0); }
+  HWND FileList(HWND dialog) { return Child(dialog, "ListBox", 1); }
+
+  std::vector<std::string> Items(HWND list) {
+    std::vector<std::string> items;
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char item[MAX_PATH] = {};
+      SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item));
+      items.push_back(item);
+    }
+    return items;
+  }
+  void TypeName(HWND dialog, const std::string& name) { SetWindowTextA(NameEdit(dialog), name.c_str()); }
+  // Posted, not sent: the press may open a modal box that this thread answers.
+  void Press(HWND dialog, int id) {
+    if (!GetDlgItem(dialog, id)) throw ScriptFailure("no button " + std::to_string(id));
+    PressDialogButton(dialog, id);
+  }
+  void Answer(const char* caption, int id) {
+    HWND box = WaitFor(caption);
+    Press(box, id);
+    WaitUntilGone(box);
+  }
+  void DoubleClick(HWND dialog, const std::string& entry) {
+    HWND list = DirectoryList(dialog);
+    const LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(entry.c_str()));
+    if (index == LB_ERR) throw ScriptFailure("no entry " + entry);
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+  }
+  void Key(HWND target, WPARAM key) {
+    PostMessageA(target, WM_KEYDOWN, key, 1);
+    PostMessageA(target, WM_KEYUP, key, 0xC0000001);
+  }
+  // Waits until the name shows text: the dialog has handled what came before.
+  void ExpectName(HWND dialog, const std::string& expected) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kWaitMs) {
+      if (WindowText(NameEdit(dialog)) == expected) return;
+      Sleep(20);
+    }
+    throw ScriptFailure("name shows \"" + WindowText(NameEdit(dialog)) + "\", expected \"" + expected + "\"");
+  }
+  void Check(bool condition, const std::string& what) {
+    if (!condition) throw ScriptFailure(what);
+  }
+};
+
+struct DialogRun {
+  bool ok = false;
+  std::string directory;     // after the call
+  std::string cwdAfter;      // current directory after the call
+  std::string scriptFailure; // empty when every step saw what it expected
+};
+
+// Calls SelectDirectory on this thread while script plays the user. Whatever
+// the script leaves open is cancelled, so a failing script cannot hang.
+DialogRun RunDialog(const std::string& start, unsigned options,
+                    const std::function<void(DialogUser&)>& script) {
+  DialogRun run;
+  std::atomic<bool> returned{false};
+  std::thread user([&] {
+    DialogUser u;
+    try {
+      script(u);
+    } catch (const ScriptFailure& e) {
+      run.scriptFailure = e.what();
+    }
+    const DWORD begin = GetTickCount();
+    while (!returned && GetTickCount() - begin < kWaitMs) {
+      if (HWND box = FindDialog("Confirm")) PostMessageA(box, WM_COMMAND, IDNO, 0);
+      if (HWND box = FindDialog("Error")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+      if (HWND dialog = FindDialog("Select Directory")) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+      Sleep(50);
+    }
+  });
+  run.directory = start;
+  run.ok = SelectDirectory(run.directory, options, 0);
+  returned = true;
+  user.join();
+  run.cwdAfter = CurrentDirectory();
+  return run;
+}
+
+class SelectDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(tree.Path().empty());
+    CreateDirectoryA((tree / "here").c_str(), nullptr);
+    CreateDirectoryA((tree / "existing").c_str(), nullptr);
+  }
+  ScratchDir tree;
+};
+
+TEST_F(SelectDirectoryTest, OpensAtTheStartDirectoryAndCancelChangesNothing) {
+  const CurrentDirectoryScope cwd(tree / "here");
+  struct Case {
+    std::string start;
+    std::string shown;
+  } cases[] = {
+      {tree.Path() + "\\", tree.Path()},                      // as the field holds it
+      {tree.Path(), tree.Path()},
+      {tree / "Velmorine.zpk", tree.Path()},                   // a file path: its directory
+      {tree / "missing\\deeper\\", tree / "here"},             // nothing there: current directory
+      {"existing", tree / "here"},                              // no drive letter
+      {"", tree / "here"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("start \"" + c.start + "\"");
+    std::string shown;
+    const DialogRun run = RunDialog(c.start, 7, [&](DialogUser& u) {
+      HWND dialog = u.Dialog();
+      shown = WindowText(u.NameEdit(dialog));
+      u.Press(dialog, IDCANCEL);
+      u.WaitUntilGone(dialog);
+    });
+    EXPECT_EQ(run.scriptFailure, "");
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.directory, c.start);
+    EXPECT_EQ(run.cwdAfter, tree / "here");
+  }
+}
+
+TEST_F(SelectDirectoryTest, DriveRootListsItsOwnDirectories) {
+  std::string shown;
+  std::vector<std::string> entries;
+  const DialogRun run = RunDialog("C:\\", 7, [&](DialogUser& u) {
+    HWND dialog = u.Dialog();
+    shown = WindowText(u.NameEdit(dialog));
+    entries = u.Items(u.DirectoryList(dialog));
+    u.Press(dialog, IDCANCEL);
+    u.WaitUntilGone(dialog);
+  });
+  EXPECT_EQ(run.scriptFailure, "");
+  EXPECT_EQ(shown, "C:\\");
+  const auto named = [&](const char* entry) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const std::string& e) { return lstrcmpiA(e.c_str(), entry) == 0; });
+  };
+  EXPECT_TRUE(named("[windows]"));
+  EXPECT_FALSE(named("[..]"));  // nothing above a root
+}
+
+TEST_F(SelectDirectoryTest, ReturnsTheTypedExistingDirectory) {
+  struct Case {
+    std::string typed;
+    std::string chosen;
+  } cases[] = {
+      {tree / "existing", tree / "existing"},
+      {"existing", tree / "existing"},  // relative to the shown directory
+      {"  existing\\\\ ", tree / "existing"},
+      {"..\\" + tree.Path().substr(tree.Path().rfind('\\') + 1) + "\\existing", tree / "existing"},
+      {"", tree.Path()},  // nothing typed: the shown directory
+      {"C:\\", "C:\\"},   // a drive root keeps its backslash
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("typed \"" + c.typed + "\"");
+    const DialogRun run = RunDialog(tree.Path(), 7, [&](DialogUser& u) {
+      HWND dialog = u.Dialog();
+      u.TypeName(dialog, c.typed);
+      u.Press(dialog, IDOK);
+      u.WaitUntilGone(dialog);
+    });
+    EXPECT_EQ(run.scriptFailure, "");
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(run.directory, c.chosen);
+  }
+}
+
+TEST_F(SelectDirectoryTest, NewDirectoryIsCreatedOnlyAfterYes) {
+  const std::string typed = tree / "new\\nested\\deep";
+  const DialogRun run = RunDialog(tree.Path(), 7, [&](DialogUser& u) {
+    HWND dialog = u.Dialog();
+    u.TypeName(dialog, typed);
+    u.Press(dialog, IDOK);
+    u.Answer("Confirm", IDNO);
+    u.Check(IsWindowVisible(dialog) != FALSE, "dialog closed after No");
+    u.Check(!IsDirectory(tree / "new"), "created after No");
+    u.Press(dialog, IDOK);
+    u.Answer("Confirm", IDYES);
+    u.WaitUntilGone(dialog);
+  });
+  EXPECT_EQ(run.scriptFailure, "");
+  EXPECT_TRUE(run.ok);
+  EXPECT_EQ(run.directory, typed);
+  EXPECT_TRUE(IsDirectory(typed));
+}
+
+TEST_F(SelectDirectoryTest, OptionsDecideWhetherToAskAndCreate) {
+  struct Case {
+    unsigned options;
+    bool created;
+  } cases[] = {
+      {sdAllowCreate | sdPerformCreate, true},  // created without asking
+      {sdAllowCreate, false},                   // returned, left to the caller
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("options " + std::to_string(c.options));
+    const std::string typed = tree / ("made" + std::to_string(c.options) + "\\inner");
+    const DialogRun run = RunDialog(tree.Path(), c.options, [&](DialogUser& u) {
+      HWND dialog = u.Dialog();
+      u.TypeName(dialog, typed);
+      u.Press(dialog, IDOK);
+      u.WaitUntilGone(dialog);
+    });
+    EXPECT_EQ(run.scriptFailure, "");
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(run.directory, typed);
+    EXPECT_EQ(IsDirectory(typed), c.created);
+  }
+}
+
+TEST_F(SelectDirectoryTest, DirectoryThatCannotBeCreatedKeepsTheDialogOpen) {
+  ASSERT_TRUE(WriteWholeFile(tree / "blocker", "in the way"));
+  std::string error;
+  const DialogRun run = RunDialog(tree.Path(), 7, [&](DialogUser& u) {
+    HWND dialog = u.Dialog();
+    u.TypeName(dialog, tree / "blocker\\sub");
+    u.Press(dialog, IDOK);
+    u.Answer("Confirm", IDYES);
+    HWND box = u.WaitFor("Error");
+    error = DialogText(box);
+    u.Press(box, IDOK);
+    u.WaitUntilGone(box);
+    u.Check(IsWindowVisible(dialog) != FALSE, "dialog closed after a failed create");
+    u.Press(dialog, IDCANCEL);
+    u.WaitUntilGone(dialog);
+  });
+  EXPECT_EQ(run.scriptFailure, "");
+  EXPECT_FALSE(run.ok);
+  EXPECT_EQ(run.directory, tree.Path());
+  EXPECT_NE(error.find("Unable to create directory"), std::string::npos) << error;
+  EXPECT_TRUE(FileExists(tree / "blocker"));
+}
+
+TEST_F(SelectDirectoryTest, ListsEnterDirectoriesAndShowTheFiles) {
+  ASSERT_TRUE(WriteWholeFile(tree / "existing\\card.txt", "card"));
+  const CurrentDirectoryScope cwd(tree / "here");
+  std::vector<std::string> files;
+  bool filesGreyed = false;
+  const DialogRun run = RunDialog(tree.Path(), 7, [&](DialogUser& u) {
+    HWND dialog = u.Dialog();
+    u.DoubleClick(dialog, "[existing]");
+    u.ExpectName(dialog, tree / "existing");
+    files = u.Items(u.FileList(dialog));
+    filesGreyed = !IsWindowEnabled(u.FileList(dialog));
+    u.DoubleClick(dialog, "[..]");
+    u.ExpectName(dialog, tree.Path());
+    u.Press(dialog, IDOK);
+    u.WaitUntilGone(dialog);
+  });
+  EXPECT_EQ(run.scriptFailure, "");
+  EXPECT_EQ(files, std::vector<std::string>{"card.txt"});
+  EXPECT_TRUE(filesGreyed);
+  EXPECT_TRUE(run.ok);
+  EXPECT_EQ(run.directory, tree.Path());
+  EXPECT_EQ(run.cwdAfter, tree / "here");  // the lists moved it; the dialog put it back
+}
+
+TEST_F(SelectDirectoryTest, KeyboardEnterOpensListEntryAndEscapeCancels) {
+  const DialogRun run = RunDialog(tree.Path(), 7, [&](DialogUser& u) {
+    HWND dialog = u.Dialog();
+    HWND list = u.DirectoryList(dialog);
+    PostMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
+    const LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>("[existing]"));
+    u.Check(index != LB_ERR, "no [existing] entry");
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    u.Key(list, VK_RETURN);
+    u.ExpectName(dialog, tree / "existing");
+    u.Check(IsWindowVisible(dialog) != FALSE, "Enter in the list closed the dialog");
+    u.Key(list, VK_ESCAPE);
+    u.WaitUntilGone(dialog);
+  });
+  EXPECT_EQ(run.scriptFailure, "");
+  EXPECT_FALSE(run.ok);
+  EXPECT_EQ(run.directory, tree.Path());
+}
+
+TEST_F(SelectDirectoryTest, KeyboardEnterInTheNameAccepts) {
+  const DialogRun run = RunDialog(tree.Path(), 7, [&](DialogUser& u) {
+    HWND dialog = u.Dialog();
+    u.TypeName(dialog, "existing");
+    u.Key(u.NameEdit(dialog), VK_RETURN);
+    u.WaitUntilGone(dialog);
+  });
+  EXPECT_EQ(run.scriptFailure, "");
+  EXPECT_TRUE(run.ok);
+  EXPECT_EQ(run.directory, tree / "existing");
+}
+
+TEST(ForceDirectoriesTest, EmptyNameRaises) {
+  try {
+    ForceDirectories("");
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Unable to create directory");
+  }
+}
+
+TEST(ForceDirectoriesTest, CreatesMissingParentsAndLeavesTheRestAlone) {
+  const ScratchDir tree;
+  CreateDirectoryA((tree / "old").c_str(), nullptr);
+  ASSERT_TRUE(WriteWholeFile(tree / "old\\kept.txt", "kept"));
+  ASSERT_TRUE(WriteWholeFile(tree / "plain", "plain"));
+  const CurrentDirectoryScope cwd(tree.Path());
+  struct Case {
+    std::string dir;
+    std::vector<std::string> exist;  // relative to the tree afterwards
+  } cases[] = {
+      {tree / "a\\b\\c", {"a", "a\\b", "a\\b\\c"}},
+      {tree / "d\\e\\\\\\", {"d", "d\\e"}},   // trailing backslashes
+      {tree / "f/g", {"f", "f\\g"}},           // forward slashes
+      {"rel\\sub", {"rel", "rel\\sub"}},       // relative to the current directory
+      {tree / "old", {"old"}},                 // existing: contents stay
+      {tree / "plain\\under", {}},             // a file in the way: silently not created
+      {"C:", {}},
+      {"C:\\", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("dir \"" + c.dir + "\"");
+    EXPECT_NO_THROW(ForceDirectories(c.dir));
+    for (const std::string& sub : c.exist) EXPECT_TRUE(IsDirectory(tree / sub)) << sub;
+  }
+  EXPECT_TRUE(FileExists(tree / "old\\kept.txt"));
+  EXPECT_TRUE(FileExists(tree / "plain"));
+  EXPECT_FALSE(IsDirectory(tree / "plain\\under"));
+}
+
+TEST(DirectoryExistsTest, TellsDirectoriesFromFilesAndNothing) {
+  const ScratchDir tree;
+  ASSERT_TRUE(WriteWholeFile(tree / "file", "file"));
+  EXPECT_TRUE(DirectoryExists(tree.Path()));
+  EXPECT_TRUE(DirectoryExists(tree.Path() + "\\"));
+  EXPECT_FALSE(DirectoryExists(tree / "file"));
+  EXPECT_FALSE(DirectoryExists(tree / "none"));
+  EXPECT_FALSE(DirectoryExists(""));
+}
+
+}  // namespace
