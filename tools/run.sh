@@ -8,7 +8,7 @@ bash tools/build.sh >/dev/null
 root=$PWD
 exe=$(winepath -w "$root/build/bin/VelmorineSetup.exe" 2>/dev/null || echo "Z:$root/build/bin/VelmorineSetup.exe")
 export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
-export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}
 
 if [ -n "${DISPLAY:-}" ]; then
   exec wine "$root/build/bin/VelmorineSetup.exe"

@@ -5,7 +5,7 @@
 #   wine-session.sh stop  PREFIX SESSION_DIR
 set -euo pipefail
 action=$1 prefix=$2 session=$3 desktop=${4:-desktop}
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 
 free_display() {
   for n in $(seq 90 199); do
@@ -22,6 +22,55 @@ stop() {
   fi
 }
 
+# Under emulation a prefix's first boot now and then hangs; a prefix is
+# therefore made once, with a time limit and retries, and copied for each run.
+make_template() {
+  local template=$1 attempt
+  [ -f "$template/.complete" ] && return 0
+  for attempt in 1 2 3 4; do
+    local work=$template.tmp
+    rm -rf "$work"
+    if WINEPREFIX=$work timeout 240 wineboot -i >/dev/null 2>&1 &&
+       WINEPREFIX=$work timeout 120 wineserver -w; then
+      configure_prefix "$work"
+      WINEPREFIX=$work wineserver -k 2>/dev/null || true
+      WINEPREFIX=$work timeout 60 wineserver -w || true
+      touch "$work/.complete"
+      rm -rf "$template"
+      mv "$work" "$template"
+      return 0
+    fi
+    echo "wine session: prefix set-up attempt $attempt timed out" >&2
+    WINEPREFIX=$work wineserver -k 2>/dev/null || true
+    sleep 2
+  done
+  echo "wine session: could not set up a Wine prefix" >&2
+  exit 1
+}
+
+# No crash dialog (a crash fails the test instead of hanging it); with
+# "desktop", every program runs in a virtual desktop, which maximises
+# windows as a window manager would.
+configure_prefix() {
+  local reg=$session/session.reg
+  {
+    echo 'REGEDIT4'
+    echo '[HKEY_CURRENT_USER\Software\Wine\WineDbg]'
+    echo '"ShowCrashDialog"=dword:00000000'
+    echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]'
+    echo '"Auto"="0"'
+    echo '"Debugger"=""'
+    if [ "$desktop" = desktop ]; then
+      echo '[HKEY_CURRENT_USER\Software\Wine\Explorer]'
+      echo '"Desktop"="Default"'
+      echo '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]'
+      echo '"Default"="1280x1024"'
+    fi
+  } >"$reg"
+  WINEPREFIX=$1 timeout 120 wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
+  WINEPREFIX=$1 timeout 60 wineserver -w || true
+}
+
 case $action in
   start)
     stop
@@ -32,26 +81,10 @@ case $action in
     for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
     echo ":$n" >"$session/display"
     export DISPLAY=":$n"
+    make_template "$(dirname "$prefix")/wine-template-$desktop"
     rm -rf "$prefix"
-    wineboot -i >/dev/null 2>&1 || true
-    wineserver -w
-    # No crash dialog (a crash fails the test instead of hanging it); every
-    # program runs in a virtual desktop, which maximises windows as a window
-    # manager would.
-    reg=$session/session.reg
-    {
-      echo 'REGEDIT4'
-      echo '[HKEY_CURRENT_USER\Software\Wine\WineDbg]'
-      echo '"ShowCrashDialog"=dword:00000000'
-      if [ "$desktop" = desktop ]; then
-        echo '[HKEY_CURRENT_USER\Software\Wine\Explorer]'
-        echo '"Desktop"="Default"'
-        echo '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]'
-        echo '"Default"="1280x1024"'
-      fi
-    } >"$reg"
-    wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
-    wineserver -p
+    cp -a "$(dirname "$prefix")/wine-template-$desktop" "$prefix"
+    wineserver -p </dev/null >/dev/null 2>&1
     echo "wine session: prefix $prefix, display :$n"
     ;;
   stop)
