@@ -1,0 +1,155 @@
+// Installs that cannot be completed, with the real installer: the user reads
+// what went wrong, the window stays open, an old pack file is left exactly
+// as it was, nothing half-written or temporary remains, and no registry
+// entry claims a pack file that is not complete.
+//
+// Two cases need drives that the scratch-drives fixture maps into the test
+// prefix (tests/e2e/scratch_drives.sh): F: a disk too small for the pack
+// file, G: a read-only disk holding an old pack file. Without them those
+// cases are skipped.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "install/pack_registration_win.h"
+#include "platform/exceptions.h"
+#include "tests/support/installer_driver_win.h"
+#include "tests/support/pack_entries_win.h"
+#include "tests/support/scratch_dir_win.h"
+
+namespace {
+
+// Smaller than any installer we build; a larger drive is not the scratch one.
+constexpr ULONGLONG kScratchDiskLimit = 1024 * 1024;
+
+bool IsSmallScratchDrive(const std::string& root) {
+  ULARGE_INTEGER available, total, free;
+  return GetDiskFreeSpaceExA(root.c_str(), &available, &total, &free) && total.QuadPart > 0 &&
+         total.QuadPart < kScratchDiskLimit;
+}
+
+class InstallFailureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installer_bytes_ = ReadWholeFile(VELMORINE_EXE_PATH);
+    ASSERT_GT(installer_bytes_.size(), 100000u);
+  }
+
+  // Starts the installer with dir in its directory field, as the game's
+  // directory offers it.
+  void Start(const std::string& dir) {
+    SetStringValue(kProductPath, "Zorvanel", dir);
+    ASSERT_TRUE(installer_.WaitForWindow());
+    ASSERT_EQ(installer_.DirectoryText(), dir);
+  }
+
+  // Install is refused with exactly this message in the error box; the
+  // window stays open and usable until the test closes it.
+  void InstallAndExpectRefusal(const std::string& message) {
+    installer_.PressInstall();
+    const InstallerBox box = installer_.AnswerBox();
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.caption, "Velmorine");
+    EXPECT_EQ(box.text, ErrorBoxText(message));
+    EXPECT_FALSE(installer_.AnswerBox(2000).shown) << "no completion box after the error";
+    EXPECT_TRUE(installer_.WindowOpen());
+    EXPECT_EQ(installer_.CloseWindow(), 0u);
+  }
+
+  void ExpectNothingRegistered() { EXPECT_FALSE(ReadPackEntries().Any()); }
+
+  ProductKeyCleaner cleaner_;
+  ScratchDir scratch_;
+  std::string installer_bytes_;
+  InstallerDriver installer_{VELMORINE_EXE_PATH};
+};
+
+TEST_F(InstallFailureTest, APackFileInUseByAnotherProgramIsLeftAlone) {
+  const std::string dir = scratch_ / "Locked";
+  const std::string pack_path = dir + "\\Velmorine.zpk";
+  const std::string old = PatternBytes(40000, 11);
+  ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(pack_path, old));
+  // Held open and shared with nobody, as a running game would.
+  HANDLE lock = CreateFileA(pack_path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  Start(dir + "\\");
+  InstallAndExpectRefusal("Cannot create file " + pack_path);
+  CloseHandle(lock);
+  EXPECT_TRUE(ReadWholeFile(pack_path) == old);
+  EXPECT_EQ(ListNames(dir), std::vector<std::string>{"Velmorine.zpk"});
+  ExpectNothingRegistered();
+}
+
+TEST_F(InstallFailureTest, ADirectoryInThePackFilesPlaceIsLeftAlone) {
+  const std::string dir = scratch_ / "Clash";
+  const std::string pack_path = dir + "\\Velmorine.zpk";
+  ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(pack_path.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(pack_path + "\\inside.txt", "kept"));
+  Start(dir + "\\");
+  InstallAndExpectRefusal("Cannot create file " + pack_path);
+  EXPECT_EQ(ListNames(dir), std::vector<std::string>{"Velmorine.zpk"});
+  EXPECT_EQ(ListNames(pack_path), std::vector<std::string>{"inside.txt"});
+  EXPECT_EQ(ReadWholeFile(pack_path + "\\inside.txt"), "kept");
+  ExpectNothingRegistered();
+}
+
+// A file where a directory should be: the directories cannot be created,
+// which shows as the pack file that cannot be.
+TEST_F(InstallFailureTest, ADirectoryThatCannotBeCreatedShowsAsThePackFileThatCannotBe) {
+  const std::string blocker = scratch_ / "Blocked";
+  ASSERT_TRUE(WriteWholeFile(blocker, "a file"));
+  Start(blocker + "\\Packs\\");
+  InstallAndExpectRefusal("Cannot create file " + blocker + "\\Packs\\Velmorine.zpk");
+  EXPECT_EQ(ReadWholeFile(blocker), "a file");
+  EXPECT_EQ(scratch_.Names(), std::vector<std::string>{"Blocked"});
+  ExpectNothingRegistered();
+}
+
+TEST_F(InstallFailureTest, ADiskThatFillsUpDuringTheCopyKeepsTheOldPackFile) {
+  if (!IsSmallScratchDrive("F:\\")) GTEST_SKIP() << "F: is not the small scratch disk of the scratch-drives fixture";
+  ScratchDir dir("F:");
+  ASSERT_FALSE(dir.Path().empty());
+  const std::string pack_path = dir / "Velmorine.zpk";
+  const std::string old = PatternBytes(30000, 12);
+  ASSERT_TRUE(WriteWholeFile(pack_path, old));
+  Start(dir.Path() + "\\");
+  InstallAndExpectRefusal("Stream write error");
+  EXPECT_TRUE(ReadWholeFile(pack_path) == old);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"Velmorine.zpk"});
+  ExpectNothingRegistered();
+}
+
+TEST_F(InstallFailureTest, AReadOnlyDiskKeepsTheOldPackFile) {
+  if (!IsSmallScratchDrive("G:\\")) GTEST_SKIP() << "G: is not the read-only disk of the scratch-drives fixture";
+  const std::string pack_path = "G:\\Velmorine.zpk";
+  const std::string old = ReadWholeFile(pack_path);
+  ASSERT_FALSE(old.empty());
+  ASSERT_FALSE(WriteWholeFile("G:\\probe", "x")) << "G: must refuse writing even to an administrator";
+  Start("G:\\\\");
+  InstallAndExpectRefusal("Cannot create file " + pack_path);
+  EXPECT_TRUE(ReadWholeFile(pack_path) == old);
+  EXPECT_EQ(ListNames("G:"), std::vector<std::string>{"Velmorine.zpk"});
+  ExpectNothingRegistered();
+}
+
+// A volatile product key takes no lasting sub-key: the store cannot create
+// "Pack" and, by its design, writes nothing and says nothing.
+TEST_F(InstallFailureTest, APackThatCannotBeRegisteredIsNotReportedAsInstalled) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  const std::string pack_path = scratch_ / "Velmorine.zpk";
+  Start(scratch_.Path() + "\\");
+  InstallAndExpectRefusal(RegistrationFailedMessage(pack_path));
+  EXPECT_TRUE(ReadWholeFile(pack_path) == installer_bytes_);
+  ExpectNothingRegistered();
+}
+
+}  // namespace

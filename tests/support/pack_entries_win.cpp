@@ -1,0 +1,11 @@
+#include "tests/support/pack_entries_win.h"
+
+void SetStringValue(const std::string& key, const std::string& name, const std::string& text) {
+  SetRawValue(key, name, REG_SZ, StoredString(text));
+}
+
+std::string StoredString(const std::string& text) { return text + '\0'; }
+
+PackEntries ReadPackEntries() {
+  return {GetRawValue(kPackKeyPath, "Pack6"), GetRawValue(kPackKeyPath, "Comm6"), GetRawValue(kPackKeyPath, "Cir6")};
+}
