@@ -2,10 +2,12 @@
 // test and the test of the system's own reader, so both keep the same rules.
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/strings.h"
+#include "tests/common/list_lines.h"
 
 struct IniSectionCase {
   const char* name;
@@ -56,4 +58,20 @@ inline bool ListHoldsOnlyNamedValues(const TStringList& list) {
     if (list.IndexOfName(line.substr(0, eq)) != i) return false;
   }
   return true;
+}
+
+// Random bytes after a "Common" header.
+inline std::string JunkDictionary() {
+  std::mt19937 rng(7);
+  std::string junk = "[Common]\r\n";
+  for (int i = 0; i < 1 << 16; ++i) junk += static_cast<char>(rng() % 256);
+  return junk;
+}
+
+// One value of value_size bytes named "big", then 3000 keys "k0" to "k2999".
+inline std::string HugeDictionary(size_t value_size) {
+  std::string content = "[Common]\r\nbig=" + std::string(value_size, 'v') + "\r\n";
+  for (int i = 0; i < 3000; ++i)
+    content += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  return content;
 }

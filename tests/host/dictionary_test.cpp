@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/module_path.h"
+#include "tests/host/temp_dir.h"
 #include "text/dictionary.h"
 #include "text/text_module.h"
 
@@ -14,31 +12,18 @@ namespace {
 
 class DictionaryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/dictionary_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    page_ = dict_.GetPage("Common");
-  }
-  void TearDown() override {
-    for (const std::string& f : files_) std::remove(f.c_str());
-    rmdir(dir_.c_str());
-  }
+  void SetUp() override { page_ = dict_.GetPage("Common"); }
   // Writes a dictionary file with a "Common" section holding the lines.
   std::string WriteDict(const std::string& name, const std::vector<std::string>& lines) {
-    std::string path = dir_ + "/" + name;
-    std::ofstream out(path, std::ios::binary);
-    out << "[Common]\r\n";
-    for (const std::string& l : lines) out << l << "\r\n";
-    files_.push_back(path);
-    return path;
+    std::string content = "[Common]\r\n";
+    for (const std::string& l : lines) content += l + "\r\n";
+    return dir_.Write(name, content);
   }
   void UseDict(const std::vector<std::string>& lines) {
     dict_.SetDictFileName(WriteDict("test.dic", lines));
   }
 
-  std::string dir_;
-  std::vector<std::string> files_;
+  TempDir dir_;
   TDictionary dict_;
   TDictPage* page_ = nullptr;
 };
@@ -83,7 +68,7 @@ TEST(EscapeDictKey, ReplacesEveryEqualsKeepingTheLength) {
 }
 
 TEST_F(DictionaryTest, WithoutAFileEveryTextComesBackUnchanged) {
-  dict_.SetDictFileName(dir_ + "/missing.dic");
+  dict_.SetDictFileName(dir_.Path() + "/missing.dic");
   for (const char* s : {"", "Registry error 1", "  ", "x=y", "\xCF\xF0\xE8\xE2\xE5\xF2"}) {
     EXPECT_EQ(page_->Translate(s), s);
   }
@@ -171,7 +156,7 @@ TEST_F(DictionaryTest, SamePathInOtherLatinCaseKeepsThePages) {
   std::string path = WriteDict("Same.dic", {"X=1"});
   dict_.SetDictFileName(path);
   EXPECT_EQ(page_->Translate("X"), "1");
-  dict_.SetDictFileName(dir_ + "/SAME.DIC");
+  dict_.SetDictFileName(dir_.Path() + "/SAME.DIC");
   EXPECT_TRUE(page_->Loaded());
   EXPECT_EQ(page_->Count(), 1);
   EXPECT_EQ(dict_.StoredFileName(), path);
@@ -198,7 +183,7 @@ TEST_F(DictionaryTest, DefaultPathIsTheExecutablesWithDicDerivedOnce) {
   EXPECT_EQ(dict_.DictFileName(), ChangeFileExt(ApplicationExeName(), ".dic"));
   EXPECT_FALSE(dict_.FileNameExplicit());
 
-  std::string own = dir_ + "/own.dic";
+  std::string own = dir_.Path() + "/own.dic";
   dict_.SetDictFileName(own);
   EXPECT_TRUE(dict_.FileNameExplicit());
   dict_.DefaultDictFileName();
@@ -218,10 +203,7 @@ TEST_F(DictionaryTest, GetPageIgnoresCaseAndKeepsTheFirstSpelling) {
 }
 
 TEST_F(DictionaryTest, PagesReadTheirOwnSection) {
-  std::string path = dir_ + "/two.dic";
-  std::ofstream(path, std::ios::binary) << "[Common]\r\nX=common\r\n[Menu]\r\nX=menu\r\n";
-  files_.push_back(path);
-  dict_.SetDictFileName(path);
+  dict_.SetDictFileName(dir_.Write("two.dic", "[Common]\r\nX=common\r\n[Menu]\r\nX=menu\r\n"));
   EXPECT_EQ(dict_.GetPage("menu")->Translate("X"), "menu");
   EXPECT_EQ(page_->Translate("X"), "common");
 }

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <limits>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "tests/host/temp_dir.h"
 #include "text/dictionary.h"
 #include "text/messages.h"
 #include "text/text_module.h"
@@ -97,23 +95,14 @@ TEST(ReplaceFirst, ReplacesOnlyTheLeftmost) {
 class ComposeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/messages_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    path_ = dir_ + "/messages.dic";
-    std::ofstream(path_, std::ios::binary)
-        << "[Common]\r\n"
-           "Registry error 1=Key % was left open.|Now opening:\r\n"
-           "Registry error=Registry fault\r\n"
-           "Two|lines=First|Second\r\n";
-    Dictionary->SetDictFileName(path_);
-  }
-  void TearDown() override {
-    std::remove(path_.c_str());
-    rmdir(dir_.c_str());
+    Dictionary->SetDictFileName(dir_.Write("messages.dic",
+                                           "[Common]\r\n"
+                                           "Registry error 1=Key % was left open.|Now opening:\r\n"
+                                           "Registry error=Registry fault\r\n"
+                                           "Two|lines=First|Second\r\n"));
   }
   TextModule module_;
-  std::string dir_, path_;
+  TempDir dir_;
 };
 
 struct ComposeCase {

@@ -6,14 +6,9 @@
 #include <vector>
 
 #include "platform/strings.h"
+#include "tests/common/list_lines.h"
 
 namespace {
-
-std::vector<std::string> Lines(const TStringList& list) {
-  std::vector<std::string> r;
-  for (int i = 0; i < list.Count(); ++i) r.push_back(list.Strings(i));
-  return r;
-}
 
 using Lines_t = std::vector<std::string>;
 

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,12 +15,6 @@
 #include "text/text_module.h"
 
 namespace {
-
-std::vector<std::string> Lines(const TStringList& list) {
-  std::vector<std::string> r;
-  for (int i = 0; i < list.Count(); ++i) r.push_back(list.Strings(i));
-  return r;
-}
 
 class ProfileReader : public testing::Test {
  protected:
@@ -66,20 +59,15 @@ TEST_F(ProfileReader, UnreadableFilesAddNothing) {
 }
 
 TEST_F(ProfileReader, BinaryFileLoadsWithoutHarm) {
-  std::mt19937 rng(7);
-  std::string junk = "[Common]\r\n";
-  for (int i = 0; i < 1 << 16; ++i) junk += static_cast<char>(rng() % 256);
   TStringList page;
-  TIniFile(Write("junk.dic", junk)).ReadSectionValues("Common", page);
+  TIniFile(Write("junk.dic", JunkDictionary())).ReadSectionValues("Common", page);
   EXPECT_TRUE(ListHoldsOnlyNamedValues(page));
 }
 
 TEST_F(ProfileReader, HugeSectionIsReadWhole) {
   // Far more than the reader's first buffer takes.
-  std::string content = "[Common]\r\nbig=" + std::string(300000, 'v') + "\r\n";
-  for (int i = 0; i < 3000; ++i) content += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
   TStringList page;
-  TIniFile(Write("huge.dic", content)).ReadSectionValues("Common", page);
+  TIniFile(Write("huge.dic", HugeDictionary(300000))).ReadSectionValues("Common", page);
   ASSERT_EQ(page.Count(), 3001);
   EXPECT_EQ(page.Values("big").size(), 300000u);
   EXPECT_EQ(page.Values("K2999"), "2999");
