@@ -6,9 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build.sh >/dev/null
 root=$PWD
-exe=$(winepath -w "$root/build/bin/VelmorineSetup.exe" 2>/dev/null || echo "Z:$root/build/bin/VelmorineSetup.exe")
-export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}
+if [ -z "${WINEPREFIX:-}" ]; then
+  export WINEPREFIX=$root/build/wineprefix
+  bash tools/wine-session.sh prepare "$WINEPREFIX" "$root/build/run-session"
+fi
 
 if [ -n "${DISPLAY:-}" ]; then
   exec wine "$root/build/bin/VelmorineSetup.exe"
@@ -24,9 +26,7 @@ trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
 export DISPLAY=":$n"
 
-# A virtual desktop stands in for a window manager, so the window comes up
-# maximised as it would on Windows.
-wine explorer /desktop=Velmorine,1280x1024 "$root/build/bin/VelmorineSetup.exe" &
+wine "$root/build/bin/VelmorineSetup.exe" &
 app=$!
 if ! wine "$root/build/bin/winctl.exe" wait Velmorine 180; then
   echo "run: the window did not appear" >&2

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Starts or stops the Wine session that tests (and the run script) use:
 # a private Xvfb display and a fresh Wine prefix with a persistent wineserver.
-#   wine-session.sh start PREFIX SESSION_DIR [desktop]
+#   wine-session.sh start PREFIX SESSION_DIR
 #   wine-session.sh stop  PREFIX SESSION_DIR
+#   wine-session.sh prepare PREFIX SESSION_DIR
 set -euo pipefail
-action=$1 prefix=$2 session=$3 desktop=${4:-desktop}
+action=$1 prefix=$2 session=$3
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 
 free_display() {
@@ -48,9 +49,9 @@ make_template() {
   exit 1
 }
 
-# No crash dialog (a crash fails the test instead of hanging it); with
-# "desktop", every program runs in a virtual desktop, which maximises
-# windows as a window manager would.
+# No crash dialog (a crash fails the test instead of hanging it), and Wine
+# manages the windows itself: with no window manager on the display it then
+# maximises, places and frames them as Windows would.
 configure_prefix() {
   local reg=$session/session.reg
   {
@@ -60,14 +61,10 @@ configure_prefix() {
     echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]'
     echo '"Auto"="0"'
     echo '"Debugger"=""'
-    if [ "$desktop" = desktop ]; then
-      echo '[HKEY_CURRENT_USER\Software\Wine\Explorer]'
-      echo '"Desktop"="Default"'
-      echo '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]'
-      echo '"Default"="1280x1024"'
-    fi
+    echo '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]'
+    echo '"Managed"="N"'
   } >"$reg"
-  WINEPREFIX=$1 timeout 120 wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
+  WINEPREFIX=$1 timeout 120 wine regedit /S "$(WINEPREFIX=$1 winepath -w "$reg")" >/dev/null 2>&1
   WINEPREFIX=$1 timeout 60 wineserver -w || true
 }
 
@@ -81,14 +78,23 @@ case $action in
     for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
     echo ":$n" >"$session/display"
     export DISPLAY=":$n"
-    make_template "$(dirname "$prefix")/wine-template-$desktop"
+    make_template "$(dirname "$prefix")/wine-template"
     rm -rf "$prefix"
-    cp -a "$(dirname "$prefix")/wine-template-$desktop" "$prefix"
-    wineserver -p </dev/null >/dev/null 2>&1
+    cp -a "$(dirname "$prefix")/wine-template" "$prefix"
+    wineserver -p </dev/null >/dev/null 2>&1 || true
     echo "wine session: prefix $prefix, display :$n"
     ;;
   stop)
     stop
+    ;;
+  prepare)
+    # A prefix for the run script, made like the test prefix; an existing
+    # prefix is left alone.
+    if [ ! -d "$prefix" ]; then
+      mkdir -p "$session"
+      make_template "$(dirname "$prefix")/wine-template"
+      cp -a "$(dirname "$prefix")/wine-template" "$prefix"
+    fi
     ;;
   *)
     echo "usage: $0 start|stop PREFIX SESSION_DIR" >&2; exit 2 ;;
