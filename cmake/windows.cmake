@@ -48,6 +48,9 @@ set_tests_properties(wine.session.stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 
 file(GLOB WINE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*_test.cpp)
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*_test.cpp)
 file(GLOB WINE_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*_win.cpp)
+# Linked into each test itself, ahead of the import library it stands in for.
+set(QUIET_DEBUG_STRING ${CMAKE_SOURCE_DIR}/tests/support/quiet_debug_string_win.cpp)
+list(REMOVE_ITEM WINE_TEST_SUPPORT ${QUIET_DEBUG_STRING})
 add_library(velmorine_test_support STATIC ${WINE_TEST_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/support/empty.cpp)
 target_link_libraries(velmorine_test_support PUBLIC velmorine gtest)
 
@@ -55,7 +58,7 @@ foreach(test_src ${WINE_TESTS} ${E2E_TESTS})
   get_filename_component(name ${test_src} NAME_WE)
   get_filename_component(dir ${test_src} DIRECTORY)
   get_filename_component(kind ${dir} NAME)
-  add_executable(${kind}_${name} ${test_src} $<TARGET_OBJECTS:velmorine_art>)
+  add_executable(${kind}_${name} ${test_src} ${QUIET_DEBUG_STRING} $<TARGET_OBJECTS:velmorine_art>)
   target_link_libraries(${kind}_${name} velmorine_test_support gtest_main)
   target_compile_definitions(${kind}_${name} PRIVATE
     VELMORINE_EXE_PATH="Z:${CMAKE_BINARY_DIR}/bin/VelmorineSetup.exe"
