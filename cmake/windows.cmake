@@ -19,7 +19,7 @@ target_include_directories(velmorine_art PRIVATE ${CMAKE_SOURCE_DIR})
 set_source_files_properties(ui/art.rc PROPERTIES OBJECT_DEPENDS
   "${CMAKE_SOURCE_DIR}/ui/art/pack.dib;${CMAKE_SOURCE_DIR}/ui/art/frieze_left.bmp;${CMAKE_SOURCE_DIR}/ui/art/frieze_right.bmp;${CMAKE_SOURCE_DIR}/ui/art/velmorine.ico")
 
-add_executable(VelmorineSetup WIN32 app/main.cpp app/app.rc $<TARGET_OBJECTS:velmorine_art>)
+add_executable(VelmorineSetup WIN32 app/main.cpp app/lean_runtime.cpp app/app.rc $<TARGET_OBJECTS:velmorine_art>)
 target_link_libraries(VelmorineSetup velmorine)
 target_link_options(VelmorineSetup PRIVATE -s)
 set_source_files_properties(app/app.rc PROPERTIES OBJECT_DEPENDS
