@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -85,6 +86,33 @@ TEST_F(ExeImage, CarriesManifestVersionAndIcon) {
   EXPECT_NE(FindResourceA(exe, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16)), nullptr);  // RT_VERSION
   EXPECT_NE(FindResourceA(exe, "MAINICON", MAKEINTRESOURCEA(14)), nullptr);          // RT_GROUP_ICON
   FreeLibrary(exe);
+}
+
+// The game reads the card sheet from the pack file, a byte copy of this
+// executable: the resource must be exactly the generated sheet.
+TEST_F(ExeImage, CarriesTheCardSheetByteForByte) {
+  HMODULE exe = LoadLibraryExA(VELMORINE_EXE_PATH, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(exe, nullptr);
+  HRSRC res = FindResourceExA(exe, MAKEINTRESOURCEA(2), "PACK", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+  ASSERT_NE(res, nullptr);
+  ASSERT_EQ(SizeofResource(exe, res), 246838u);
+  const char* data = static_cast<const char*>(LockResource(LoadResource(exe, res)));
+  std::vector<char> sheet(data, data + 246838);
+  FreeLibrary(exe);
+
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, sheet.data(), sizeof(h));
+  EXPECT_EQ(h.biSize, 40u);
+  EXPECT_EQ(h.biWidth, 639);
+  EXPECT_EQ(h.biHeight, 384);
+  EXPECT_EQ(h.biPlanes, 1);
+  EXPECT_EQ(h.biBitCount, 8);
+  EXPECT_EQ(h.biCompression, static_cast<DWORD>(BI_RGB));
+  EXPECT_EQ(h.biSizeImage, 245760u);
+  EXPECT_EQ(h.biXPelsPerMeter, 3780);
+  EXPECT_EQ(h.biYPelsPerMeter, 3780);
+  EXPECT_EQ(h.biClrUsed, 0u);
+  EXPECT_EQ(ReadFile(VELMORINE_SOURCE_DIR "/ui/art/pack.dib"), sheet);
 }
 
 }  // namespace
