@@ -129,6 +129,10 @@ struct DialogRun {
   std::string scriptFailure; // empty when every step saw what it expected
 };
 
+// Cases in a table name themselves in each expectation rather than with
+// SCOPED_TRACE: gtest's per-thread trace together with the script's thread
+// crashes the process under Wine on emulation.
+//
 // Calls SelectDirectory on this thread while script plays the user. Whatever
 // the script leaves open is cancelled, so a failing script cannot hang.
 DialogRun RunDialog(const std::string& start, unsigned options,
@@ -151,7 +155,13 @@ DialogRun RunDialog(const std::string& start, unsigned options,
     }
   });
   run.directory = start;
-  run.ok = SelectDirectory(run.directory, options, 0);
+  try {
+    run.ok = SelectDirectory(run.directory, options, 0);
+  } catch (...) {
+    returned = true;
+    user.join();
+    throw;
+  }
   returned = true;
   user.join();
   run.cwdAfter = CurrentDirectory();
@@ -182,7 +192,7 @@ TEST_F(SelectDirectoryTest, OpensAtTheStartDirectoryAndCancelChangesNothing) {
       {"", tree / "here"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("start \"" + c.start + "\"");
+    const std::string where = "start \"" + c.start + "\"";
     std::string shown;
     const DialogRun run = RunDialog(c.start, 7, [&](DialogUser& u) {
       HWND dialog = u.Dialog();
@@ -190,11 +200,11 @@ TEST_F(SelectDirectoryTest, OpensAtTheStartDirectoryAndCancelChangesNothing) {
       u.Press(dialog, IDCANCEL);
       u.WaitUntilGone(dialog);
     });
-    EXPECT_EQ(run.scriptFailure, "");
-    EXPECT_EQ(shown, c.shown);
-    EXPECT_FALSE(run.ok);
-    EXPECT_EQ(run.directory, c.start);
-    EXPECT_EQ(run.cwdAfter, tree / "here");
+    EXPECT_EQ(run.scriptFailure, "") << where;
+    EXPECT_EQ(shown, c.shown) << where;
+    EXPECT_FALSE(run.ok) << where;
+    EXPECT_EQ(run.directory, c.start) << where;
+    EXPECT_EQ(run.cwdAfter, tree / "here") << where;
   }
 }
 
@@ -231,16 +241,16 @@ TEST_F(SelectDirectoryTest, ReturnsTheTypedExistingDirectory) {
       {"C:\\", "C:\\"},   // a drive root keeps its backslash
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("typed \"" + c.typed + "\"");
+    const std::string where = "typed \"" + c.typed + "\"";
     const DialogRun run = RunDialog(tree.Path(), 7, [&](DialogUser& u) {
       HWND dialog = u.Dialog();
       u.TypeName(dialog, c.typed);
       u.Press(dialog, IDOK);
       u.WaitUntilGone(dialog);
     });
-    EXPECT_EQ(run.scriptFailure, "");
-    EXPECT_TRUE(run.ok);
-    EXPECT_EQ(run.directory, c.chosen);
+    EXPECT_EQ(run.scriptFailure, "") << where;
+    EXPECT_TRUE(run.ok) << where;
+    EXPECT_EQ(run.directory, c.chosen) << where;
   }
 }
 
@@ -272,7 +282,7 @@ TEST_F(SelectDirectoryTest, OptionsDecideWhetherToAskAndCreate) {
       {sdAllowCreate, false},                   // returned, left to the caller
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("options " + std::to_string(c.options));
+    const std::string where = "options " + std::to_string(c.options);
     const std::string typed = tree / ("made" + std::to_string(c.options) + "\\inner");
     const DialogRun run = RunDialog(tree.Path(), c.options, [&](DialogUser& u) {
       HWND dialog = u.Dialog();
@@ -280,10 +290,10 @@ TEST_F(SelectDirectoryTest, OptionsDecideWhetherToAskAndCreate) {
       u.Press(dialog, IDOK);
       u.WaitUntilGone(dialog);
     });
-    EXPECT_EQ(run.scriptFailure, "");
-    EXPECT_TRUE(run.ok);
-    EXPECT_EQ(run.directory, typed);
-    EXPECT_EQ(IsDirectory(typed), c.created);
+    EXPECT_EQ(run.scriptFailure, "") << where;
+    EXPECT_TRUE(run.ok) << where;
+    EXPECT_EQ(run.directory, typed) << where;
+    EXPECT_EQ(IsDirectory(typed), c.created) << where;
   }
 }
 
@@ -395,9 +405,9 @@ TEST(ForceDirectoriesTest, CreatesMissingParentsAndLeavesTheRestAlone) {
       {"C:\\", {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("dir \"" + c.dir + "\"");
-    EXPECT_NO_THROW(ForceDirectories(c.dir));
-    for (const std::string& sub : c.exist) EXPECT_TRUE(IsDirectory(tree / sub)) << sub;
+    const std::string where = "dir \"" + c.dir + "\"";
+    EXPECT_NO_THROW(ForceDirectories(c.dir)) << where;
+    for (const std::string& sub : c.exist) EXPECT_TRUE(IsDirectory(tree / sub)) << where << " " << sub;
   }
   EXPECT_TRUE(FileExists(tree / "old\\kept.txt"));
   EXPECT_TRUE(FileExists(tree / "plain"));
