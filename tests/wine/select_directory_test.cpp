@@ -96,12 +96,15 @@ class DialogUser {
     Press(box, id);
     WaitUntilGone(box);
   }
-  void DoubleClick(HWND dialog, const std::string& entry) {
-    HWND list = DirectoryList(dialog);
+  void Select(HWND list, const std::string& entry) {
     const LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                        reinterpret_cast<LPARAM>(entry.c_str()));
     if (index == LB_ERR) throw ScriptFailure("no entry " + entry);
     SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  }
+  void DoubleClick(HWND dialog, const std::string& entry) {
+    HWND list = DirectoryList(dialog);
+    Select(list, entry);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
   }
   void Key(HWND target, WPARAM key) {
@@ -119,6 +122,9 @@ class DialogUser {
   }
   void Check(bool condition, const std::string& what) {
     if (!condition) throw ScriptFailure(what);
+  }
+  void ExpectOpen(HWND dialog, const std::string& after) {
+    Check(IsWindow(dialog) && IsWindowVisible(dialog), "dialog closed after " + after);
   }
 };
 
@@ -168,6 +174,13 @@ DialogRun RunDialog(const std::string& start, unsigned options,
   return run;
 }
 
+// The dialog ended with Cancel: false, and the caller's text untouched.
+void ExpectCancelled(const DialogRun& run, const std::string& start, const std::string& where = "") {
+  EXPECT_EQ(run.scriptFailure, "") << where;
+  EXPECT_FALSE(run.ok) << where;
+  EXPECT_EQ(run.directory, start) << where;
+}
+
 class SelectDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -200,10 +213,8 @@ TEST_F(SelectDirectoryTest, OpensAtTheStartDirectoryAndCancelChangesNothing) {
       u.Press(dialog, IDCANCEL);
       u.WaitUntilGone(dialog);
     });
-    EXPECT_EQ(run.scriptFailure, "") << where;
+    ExpectCancelled(run, c.start, where);
     EXPECT_EQ(shown, c.shown) << where;
-    EXPECT_FALSE(run.ok) << where;
-    EXPECT_EQ(run.directory, c.start) << where;
     EXPECT_EQ(run.cwdAfter, tree / "here") << where;
   }
 }
@@ -261,7 +272,7 @@ TEST_F(SelectDirectoryTest, NewDirectoryIsCreatedOnlyAfterYes) {
     u.TypeName(dialog, typed);
     u.Press(dialog, IDOK);
     u.Answer("Confirm", IDNO);
-    u.Check(IsWindowVisible(dialog) != FALSE, "dialog closed after No");
+    u.ExpectOpen(dialog, "No");
     u.Check(!IsDirectory(tree / "new"), "created after No");
     u.Press(dialog, IDOK);
     u.Answer("Confirm", IDYES);
@@ -309,13 +320,11 @@ TEST_F(SelectDirectoryTest, DirectoryThatCannotBeCreatedKeepsTheDialogOpen) {
     error = DialogText(box);
     u.Press(box, IDOK);
     u.WaitUntilGone(box);
-    u.Check(IsWindowVisible(dialog) != FALSE, "dialog closed after a failed create");
+    u.ExpectOpen(dialog, "a failed create");
     u.Press(dialog, IDCANCEL);
     u.WaitUntilGone(dialog);
   });
-  EXPECT_EQ(run.scriptFailure, "");
-  EXPECT_FALSE(run.ok);
-  EXPECT_EQ(run.directory, tree.Path());
+  ExpectCancelled(run, tree.Path());
   EXPECT_NE(error.find("Unable to create directory"), std::string::npos) << error;
   EXPECT_TRUE(FileExists(tree / "blocker"));
 }
@@ -349,19 +358,14 @@ TEST_F(SelectDirectoryTest, KeyboardEnterOpensListEntryAndEscapeCancels) {
     HWND dialog = u.Dialog();
     HWND list = u.DirectoryList(dialog);
     PostMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
-    const LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                       reinterpret_cast<LPARAM>("[existing]"));
-    u.Check(index != LB_ERR, "no [existing] entry");
-    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    u.Select(list, "[existing]");
     u.Key(list, VK_RETURN);
     u.ExpectName(dialog, tree / "existing");
-    u.Check(IsWindowVisible(dialog) != FALSE, "Enter in the list closed the dialog");
+    u.ExpectOpen(dialog, "Enter in the list");
     u.Key(list, VK_ESCAPE);
     u.WaitUntilGone(dialog);
   });
-  EXPECT_EQ(run.scriptFailure, "");
-  EXPECT_FALSE(run.ok);
-  EXPECT_EQ(run.directory, tree.Path());
+  ExpectCancelled(run, tree.Path());
 }
 
 TEST_F(SelectDirectoryTest, KeyboardEnterInTheNameAccepts) {
