@@ -66,10 +66,9 @@ foreach(test_src ${WINE_TESTS} ${E2E_TESTS})
     VELMORINE_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}")
   add_dependencies(${kind}_${name} VelmorineSetup)
   add_test(NAME ${kind}.${name} COMMAND ${kind}_${name})
-  set_tests_properties(${kind}.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
-  if(kind STREQUAL "e2e" OR name MATCHES "^reg_")
-    set_tests_properties(${kind}.${name} PROPERTIES RESOURCE_LOCK hklm)
-  endif()
+  # One Wine test at a time: they share the registry and one Wine server,
+  # which a broken-down run restarts.
+  set_tests_properties(${kind}.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600 RESOURCE_LOCK wine)
 endforeach()
 
 file(GLOB BENCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_win.cpp)
