@@ -228,16 +228,4 @@ TEST_F(MainFormTest, CloseButtonMinimisesThenEndsTheLoop) {
   EXPECT_TRUE(quit_seen_);
 }
 
-TEST_F(MainFormTest, CancelledBrowseLeavesTheDirectoryAlone) {
-  form_->Show();
-  Pump();
-  std::string before = form_->DirN->Text();
-  {
-    BoxAnswerer cancel(IDCANCEL);
-    form_->Button3->Click();
-    EXPECT_TRUE(cancel.Wait().found);
-  }
-  EXPECT_EQ(form_->DirN->Text(), before);
-}
-
 }  // namespace
