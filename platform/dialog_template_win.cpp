@@ -1,5 +1,7 @@
 #include "platform/dialog_template_win.h"
 
+#include <vector>
+
 namespace {
 // Word index of the item count in the DLGTEMPLATE header.
 constexpr size_t kItemCountIndex = 4;
@@ -47,8 +49,9 @@ void TDialogTemplate::AddText(const std::string& text) {
   if (!text.empty()) {
     const int size = static_cast<int>(text.size());
     const int count = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(count), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), size, &wide[0], count);
+    // A vector, not a wide string: that class alone would add 35 KB to the pack file.
+    std::vector<wchar_t> wide(static_cast<size_t>(count), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), count);
     for (wchar_t c : wide) AddWord(static_cast<WORD>(c));
   }
   AddWord(0);
