@@ -158,9 +158,8 @@ bool TSelectDirDlg::Execute(HWND owner) {
 
 INT_PTR CALLBACK TSelectDirDlg::DialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    auto* self = reinterpret_cast<TSelectDirDlg*>(lParam);
     SetWindowLongPtrA(dlg, DWLP_USER, lParam);
-    self->dlg_ = dlg;
+    reinterpret_cast<TSelectDirDlg*>(lParam)->dlg_ = dlg;
   }
   auto* self = reinterpret_cast<TSelectDirDlg*>(GetWindowLongPtrA(dlg, DWLP_USER));
   if (!self) return FALSE;  // messages before WM_INITDIALOG
