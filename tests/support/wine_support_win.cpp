@@ -2,23 +2,39 @@
 
 namespace {
 
-struct DialogSearch {
+// A visible top-level window of a process, by class (nullptr: any) and
+// caption (empty: any).
+struct WindowSearch {
   DWORD process_id;
+  const char* cls;
   const std::string* caption;
   HWND found;
 };
 
-BOOL CALLBACK FindDialogProc(HWND hwnd, LPARAM lp) {
-  auto* search = reinterpret_cast<DialogSearch*>(lp);
+BOOL CALLBACK FindTopWindowProc(HWND hwnd, LPARAM lp) {
+  auto* search = reinterpret_cast<WindowSearch*>(lp);
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   if (pid != search->process_id || !IsWindowVisible(hwnd)) return TRUE;
   char cls[64] = {};
   GetClassNameA(hwnd, cls, sizeof(cls));
-  if (std::string(cls) != "#32770") return TRUE;
+  if (search->cls && lstrcmpiA(cls, search->cls) != 0) return TRUE;
   if (!search->caption->empty() && WindowText(hwnd) != *search->caption) return TRUE;
   search->found = hwnd;
   return FALSE;
+}
+
+HWND WaitForTopWindow(DWORD process_id, const char* cls, const std::string& caption, DWORD timeout_ms,
+                      HANDLE process) {
+  DWORD start = GetTickCount();
+  do {
+    WindowSearch search{process_id, cls, &caption, nullptr};
+    EnumWindows(FindTopWindowProc, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
+    if (process && WaitForSingleObject(process, 0) != WAIT_TIMEOUT) return nullptr;
+    Sleep(50);
+  } while (GetTickCount() - start < timeout_ms);
+  return nullptr;
 }
 
 BOOL CALLBACK CollectStatics(HWND hwnd, LPARAM lp) {
@@ -52,23 +68,6 @@ BOOL CALLBACK FindDescendantProc(HWND hwnd, LPARAM lp) {
   return TRUE;
 }
 
-struct WindowSearch {
-  DWORD process_id;
-  const std::string* caption;
-  HWND found;
-};
-
-BOOL CALLBACK FindTopWindowProc(HWND hwnd, LPARAM lp) {
-  auto* search = reinterpret_cast<WindowSearch*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid == search->process_id && IsWindowVisible(hwnd) && WindowText(hwnd) == *search->caption) {
-    search->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 }  // namespace
 
 std::string WindowText(HWND hwnd) {
@@ -80,14 +79,7 @@ std::string WindowText(HWND hwnd) {
 }
 
 HWND WaitForDialog(DWORD process_id, const std::string& caption, DWORD timeout_ms) {
-  DWORD start = GetTickCount();
-  do {
-    DialogSearch search{process_id, &caption, nullptr};
-    EnumWindows(FindDialogProc, reinterpret_cast<LPARAM>(&search));
-    if (search.found) return search.found;
-    Sleep(50);
-  } while (GetTickCount() - start < timeout_ms);
-  return nullptr;
+  return WaitForTopWindow(process_id, "#32770", caption, timeout_ms, nullptr);
 }
 
 std::string DialogText(HWND dialog) {
@@ -148,14 +140,7 @@ ChildProcess::~ChildProcess() {
 }
 
 HWND ChildProcess::WaitForWindow(const std::string& caption, DWORD timeout_ms) const {
-  DWORD start = GetTickCount();
-  do {
-    WindowSearch search{info_.dwProcessId, &caption, nullptr};
-    EnumWindows(FindTopWindowProc, reinterpret_cast<LPARAM>(&search));
-    if (search.found) return search.found;
-    if (WaitForSingleObject(info_.hProcess, 100) != WAIT_TIMEOUT) return nullptr;
-  } while (GetTickCount() - start < timeout_ms);
-  return nullptr;
+  return WaitForTopWindow(info_.dwProcessId, nullptr, caption, timeout_ms, info_.hProcess);
 }
 
 DWORD ChildProcess::WaitForExit(DWORD timeout_ms) {
