@@ -31,6 +31,14 @@ DWORD MoveMethod(TSeekOrigin origin) {
   }
 }
 
+// The new position, or -1 when the system refuses the move.
+int64_t MovePointer(HANDLE file, int64_t offset, DWORD method) {
+  LARGE_INTEGER distance, result = {};
+  distance.QuadPart = offset;
+  if (!SetFilePointerEx(file, distance, &result, method)) return -1;
+  return result.QuadPart;
+}
+
 }  // namespace
 
 TFileStream::TFileStream(const std::string& file_name, unsigned mode) : file_name_(file_name) {
@@ -50,15 +58,10 @@ int64_t TFileStream::Size() const {
   return size.QuadPart;
 }
 
-int64_t TFileStream::Position() const {
-  return const_cast<TFileStream*>(this)->Seek(0, TSeekOrigin::Current);
-}
+int64_t TFileStream::Position() const { return MovePointer(handle_, 0, FILE_CURRENT); }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
-  LARGE_INTEGER distance, result = {};
-  distance.QuadPart = offset;
-  if (!SetFilePointerEx(handle_, distance, &result, MoveMethod(origin))) return -1;
-  return result.QuadPart;
+  return MovePointer(handle_, offset, MoveMethod(origin));
 }
 
 size_t TFileStream::Read(void* buffer, size_t count) {

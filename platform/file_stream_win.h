@@ -30,7 +30,7 @@ class TFileStream {
 
   int64_t Size() const;
   int64_t Position() const;
-  // Returns the new position.
+  // Returns the new position; -1 when the system refuses the move.
   int64_t Seek(int64_t offset, TSeekOrigin origin);
 
   // Bytes actually moved; fewer than asked at the end of the file or on a

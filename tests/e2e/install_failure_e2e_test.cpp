@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,21 +43,22 @@ class InstallFailureTest : public ::testing::Test {
   // directory offers it.
   void Start(const std::string& dir) {
     SetStringValue(kProductPath, "Zorvanel", dir);
-    ASSERT_TRUE(installer_.WaitForWindow());
-    ASSERT_EQ(installer_.DirectoryText(), dir);
+    installer_.emplace(VELMORINE_EXE_PATH);
+    ASSERT_TRUE(installer_->WaitForWindow());
+    ASSERT_EQ(installer_->DirectoryText(), dir);
   }
 
   // Install is refused with exactly this message in the error box; the
   // window stays open and usable until the test closes it.
   void InstallAndExpectRefusal(const std::string& message) {
-    installer_.PressInstall();
-    const InstallerBox box = installer_.AnswerBox();
+    installer_->PressInstall();
+    const InstallerBox box = installer_->AnswerBox();
     ASSERT_TRUE(box.shown);
     EXPECT_EQ(box.caption, "Velmorine");
     EXPECT_EQ(box.text, ErrorBoxText(message));
-    EXPECT_FALSE(installer_.AnswerBox(2000).shown) << "no completion box after the error";
-    EXPECT_TRUE(installer_.WindowOpen());
-    EXPECT_EQ(installer_.CloseWindow(), 0u);
+    EXPECT_FALSE(installer_->AnswerBox(2000).shown) << "no completion box after the error";
+    EXPECT_TRUE(installer_->WindowOpen());
+    EXPECT_EQ(installer_->CloseWindow(), 0u);
   }
 
   void ExpectNothingRegistered() { EXPECT_FALSE(ReadPackEntries().Any()); }
@@ -64,7 +66,7 @@ class InstallFailureTest : public ::testing::Test {
   ProductKeyCleaner cleaner_;
   ScratchDir scratch_;
   std::string installer_bytes_;
-  InstallerDriver installer_{VELMORINE_EXE_PATH};
+  std::optional<InstallerDriver> installer_;  // started once the case is laid out
 };
 
 TEST_F(InstallFailureTest, APackFileInUseByAnotherProgramIsLeftAlone) {
