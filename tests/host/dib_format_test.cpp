@@ -1,5 +1,7 @@
 #include "platform/dib_format.h"
 
+#include "tests/common/packed_dib.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,17 +12,7 @@
 
 namespace {
 
-void Put16(std::vector<uint8_t>& d, size_t at, uint16_t v) {
-  d[at] = v & 0xFF;
-  d[at + 1] = v >> 8;
-}
-
-void Put32(std::vector<uint8_t>& d, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) d[at + i] = (v >> (8 * i)) & 0xFF;
-}
-
-// A packed DIB with an info header of the given size, a full colour table
-// for up to 8 bits, masks for bit fields, and zeroed rows.
+// Zeroed masks, colour table and rows, of the sizes the header calls for.
 std::vector<uint8_t> MakeDib(int32_t width, int32_t height, uint16_t bits,
                              uint32_t compression = kDibRgb, uint32_t header = 40,
                              uint32_t colors_used = 0) {
@@ -28,27 +20,15 @@ std::vector<uint8_t> MakeDib(int32_t width, int32_t height, uint16_t bits,
   const size_t masks = compression == kDibBitfields && header == 40 ? 12 : 0;
   const size_t stride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
   const size_t rows = static_cast<size_t>(height < 0 ? -height : height);
-  std::vector<uint8_t> d(header + masks + colors * 4 + stride * rows);
-  Put32(d, 0, header);
-  Put32(d, 4, static_cast<uint32_t>(width));
-  Put32(d, 8, static_cast<uint32_t>(height));
-  Put16(d, 12, 1);
-  Put16(d, 14, bits);
-  Put32(d, 16, compression);
-  Put32(d, 32, colors_used);
-  return d;
+  return PackedDib(width, height, bits, compression, std::vector<uint8_t>(masks + colors * 4),
+                   std::vector<uint8_t>(stride * rows), colors_used, header);
 }
 
 std::vector<uint8_t> MakeCoreDib(uint16_t width, uint16_t height, uint16_t bits) {
   const size_t colors = bits <= 8 ? 1u << bits : 0;
   const size_t stride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
-  std::vector<uint8_t> d(12 + colors * 3 + stride * height);
-  Put32(d, 0, 12);
-  Put16(d, 4, width);
-  Put16(d, 6, height);
-  Put16(d, 8, 1);
-  Put16(d, 10, bits);
-  return d;
+  return PackedCoreDib(width, height, bits, std::vector<uint8_t>(colors * 3),
+                       std::vector<uint8_t>(stride * height));
 }
 
 TEST(DibFormat, ReadsTheLayoutOfValidBitmaps) {
@@ -93,7 +73,7 @@ TEST(DibFormat, RejectsHeadersThatDoNotDescribeABitmapWithinTheData) {
     std::vector<uint8_t> data;
   };
   auto with = [](std::vector<uint8_t> d, size_t at, uint32_t v, bool wide) {
-    if (wide) Put32(d, at, v); else Put16(d, at, static_cast<uint16_t>(v));
+    if (wide) PutLE32(d, at, v); else PutLE16(d, at, static_cast<uint16_t>(v));
     return d;
   };
   auto truncated = [](std::vector<uint8_t> d, size_t by) {

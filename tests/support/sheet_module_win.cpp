@@ -1,6 +1,6 @@
 #include "tests/support/sheet_module_win.h"
 
-#include <cstring>
+#include "tests/common/packed_dib.h"
 
 namespace {
 
@@ -11,35 +11,25 @@ uint32_t PaletteColour(int index) {
   return static_cast<uint32_t>(2 * index) | static_cast<uint32_t>(255 - 2 * index) << 8 | 77u << 16;
 }
 
-void Put32(std::vector<uint8_t>& d, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+// Colour tables hold blue in the low byte.
+uint32_t SwapRedBlue(uint32_t rgb) { return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16; }
 
 }  // namespace
 
 uint32_t TestSheetFacePixel(int x, int y) { return PaletteColour((x + 3 * y) & 127); }
 
 std::vector<uint8_t> MakeTestSheet(int width, int height) {
+  std::vector<uint8_t> table(1024);
+  for (int i = 0; i < 256; ++i) PutLE32(table, 4 * static_cast<size_t>(i), SwapRedBlue(PaletteColour(i)));
   const size_t stride = (static_cast<size_t>(width) + 3) / 4 * 4;
-  std::vector<uint8_t> d(40 + 1024 + stride * height);
-  Put32(d, 0, 40);
-  Put32(d, 4, static_cast<uint32_t>(width));
-  Put32(d, 8, static_cast<uint32_t>(height));
-  d[12] = 1;
-  d[14] = 8;
-  for (int i = 0; i < 256; ++i) {
-    const uint32_t rgb = PaletteColour(i);
-    d[40 + 4 * i] = static_cast<uint8_t>(rgb >> 16);
-    d[40 + 4 * i + 1] = static_cast<uint8_t>(rgb >> 8);
-    d[40 + 4 * i + 2] = static_cast<uint8_t>(rgb);
-  }
+  std::vector<uint8_t> rows(stride * height);
   const int back_left = width / 9 * 8;
   for (int y = 0; y < height; ++y) {
-    uint8_t* row = d.data() + 1064 + stride * static_cast<size_t>(height - 1 - y);
+    uint8_t* row = rows.data() + stride * static_cast<size_t>(height - 1 - y);
     for (int x = 0; x < width; ++x)
       row[x] = x >= back_left ? kBackIndex : static_cast<uint8_t>((x + 3 * y) & 127);
   }
-  return d;
+  return PackedDib(width, height, 8, 0, table, rows);
 }
 
 SheetModule::SheetModule(const std::vector<uint8_t>* pack) {

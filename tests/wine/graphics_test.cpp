@@ -6,6 +6,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/graphics_win.h"
+#include "tests/common/packed_dib.h"
 #include "tests/support/gdi_log_win.h"
 #include "tests/support/paint_surface_win.h"
 #include "tests/support/sheet_module_win.h"
@@ -13,32 +14,6 @@
 namespace {
 
 uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
-
-void Put16(std::vector<uint8_t>& d, size_t at, uint32_t v) {
-  d[at] = static_cast<uint8_t>(v);
-  d[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(std::vector<uint8_t>& d, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-// A packed DIB: 40-byte header (or 12 with core), then `extra` (masks and
-// colour table) and the rows as given.
-std::vector<uint8_t> Dib(int width, int height, int bits, uint32_t compression,
-                         const std::vector<uint8_t>& extra, const std::vector<uint8_t>& rows,
-                         uint32_t colors_used = 0) {
-  std::vector<uint8_t> d(40);
-  Put32(d, 0, 40);
-  Put32(d, 4, static_cast<uint32_t>(width));
-  Put32(d, 8, static_cast<uint32_t>(height));
-  Put16(d, 12, 1);
-  Put16(d, 14, static_cast<uint32_t>(bits));
-  Put32(d, 16, compression);
-  Put32(d, 32, colors_used);
-  d.insert(d.end(), extra.begin(), extra.end());
-  d.insert(d.end(), rows.begin(), rows.end());
-  return d;
-}
 
 struct Probe {
   int x, y;
@@ -51,14 +26,9 @@ TEST(TBitmap, LoadsEachUncompressedFormatTheRightWayUp) {
   std::vector<uint8_t> sixteen(64, 0);
   sixteen[4 * 3 + 1] = 255;  // index 3 green
   sixteen[4 * 9 + 0] = 255;  // index 9 blue
-  std::vector<uint8_t> core(12);
-  Put32(core, 0, 12);
-  Put16(core, 4, 2);
-  Put16(core, 6, 2);
-  Put16(core, 8, 1);
-  Put16(core, 10, 1);
-  core.insert(core.end(), {0, 255, 0, 0, 0, 255});  // green, red (blue, green, red order)
-  core.insert(core.end(), {0x40, 0, 0, 0, 0x80, 0, 0, 0});  // bottom row: 0 1, top row: 1 0
+  // Green, red (blue, green, red order); bottom row 0 1, top row 1 0.
+  const std::vector<uint8_t> core =
+      PackedCoreDib(2, 2, 1, {0, 255, 0, 0, 0, 255}, {0x40, 0, 0, 0, 0x80, 0, 0, 0});
   struct FormatCase {
     const char* name;
     std::vector<uint8_t> dib;
@@ -66,14 +36,14 @@ TEST(TBitmap, LoadsEachUncompressedFormatTheRightWayUp) {
     std::vector<Probe> probes;
   };
   const FormatCase cases[] = {
-      {"1 bit bottom-up", Dib(2, 2, 1, 0, two_colours, {0x40, 0, 0, 0, 0x80, 0, 0, 0}), 2, 2,
+      {"1 bit bottom-up", PackedDib(2, 2, 1, 0, two_colours, {0x40, 0, 0, 0, 0x80, 0, 0, 0}), 2, 2,
        {{0, 0, Rgb(0, 0, 255)}, {1, 0, Rgb(255, 0, 0)}, {0, 1, Rgb(255, 0, 0)}, {1, 1, Rgb(0, 0, 255)}}},
-      {"4 bit top-down", Dib(2, -1, 4, 0, sixteen, {0x39, 0, 0, 0}), 2, 1,
+      {"4 bit top-down", PackedDib(2, -1, 4, 0, sixteen, {0x39, 0, 0, 0}), 2, 1,
        {{0, 0, Rgb(0, 255, 0)}, {1, 0, Rgb(0, 0, 255)}}},
-      {"24 bit", Dib(1, 2, 24, 0, {}, {10, 20, 30, 0, 40, 50, 60, 0}), 1, 2,
+      {"24 bit", PackedDib(1, 2, 24, 0, {}, {10, 20, 30, 0, 40, 50, 60, 0}), 1, 2,
        {{0, 1, Rgb(30, 20, 10)}, {0, 0, Rgb(60, 50, 40)}}},
-      {"32 bit", Dib(1, 1, 32, 0, {}, {1, 2, 3, 0}), 1, 1, {{0, 0, Rgb(3, 2, 1)}}},
-      {"16 bit 5-6-5 fields", Dib(2, 1, 16, 3, {0, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0},
+      {"32 bit", PackedDib(1, 1, 32, 0, {}, {1, 2, 3, 0}), 1, 1, {{0, 0, Rgb(3, 2, 1)}}},
+      {"16 bit 5-6-5 fields", PackedDib(2, 1, 16, 3, {0, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0},
                                   {0x00, 0xF8, 0x1F, 0x00}), 2, 1,
        {{0, 0, Rgb(255, 0, 0)}, {1, 0, Rgb(0, 0, 255)}}},
       {"core header", core, 2, 2,
@@ -107,9 +77,9 @@ TEST(TBitmap, TheCardSheetLoadsPixelForPixel) {
 }
 
 TEST(TBitmap, InvalidDataRaisesAndKeepsThePictureItHad) {
-  const std::vector<uint8_t> good = Dib(1, 1, 32, 0, {}, {1, 2, 3, 0});
+  const std::vector<uint8_t> good = PackedDib(1, 1, 32, 0, {}, {1, 2, 3, 0});
   std::vector<uint8_t> rle = good;
-  Put32(rle, 16, 1);
+  PutLE32(rle, 16, 1);
   std::vector<uint8_t> cut = good;
   cut.pop_back();
   const std::vector<std::vector<uint8_t>> bad = {{}, {1, 2, 3}, rle, cut, std::vector<uint8_t>(64, 0xFF)};
