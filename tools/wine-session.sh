@@ -82,6 +82,9 @@ case $action in
     rm -rf "$prefix"
     cp -a "$(dirname "$prefix")/wine-template" "$prefix"
     wineserver -p </dev/null >/dev/null 2>&1 || true
+    # The first program starts Wine's own background processes; started here
+    # they hold no test's output open.
+    timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
     echo "wine session: prefix $prefix, display :$n"
     ;;
   stop)
