@@ -71,6 +71,17 @@ foreach(test_src ${WINE_TESTS} ${E2E_TESTS})
   set_tests_properties(${kind}.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600 RESOURCE_LOCK wine)
 endforeach()
 
+# Two small tmpfs drives for the install's failure cases: one fills up, one
+# is read-only. Where they cannot be mounted those cases skip.
+add_test(NAME e2e.scratch_drives.start
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/scratch_drives.sh start ${TEST_PREFIX} ${CMAKE_BINARY_DIR}/scratch-drives)
+add_test(NAME e2e.scratch_drives.stop
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/scratch_drives.sh stop ${TEST_PREFIX} ${CMAKE_BINARY_DIR}/scratch-drives)
+set_tests_properties(e2e.scratch_drives.start PROPERTIES FIXTURES_SETUP scratch_drives FIXTURES_REQUIRED wine
+  RESOURCE_LOCK wine TIMEOUT 120)
+set_tests_properties(e2e.scratch_drives.stop PROPERTIES FIXTURES_CLEANUP scratch_drives RESOURCE_LOCK wine TIMEOUT 120)
+set_tests_properties(e2e.install_failure_e2e_test PROPERTIES FIXTURES_REQUIRED "wine;scratch_drives")
+
 file(GLOB BENCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_win.cpp)
 foreach(bench_src ${BENCHES})
   get_filename_component(name ${bench_src} NAME_WE)
