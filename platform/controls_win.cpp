@@ -57,10 +57,10 @@ int ScaleForDpi(int value, int dpi) { return MulDiv(value, dpi, 96); }
 
 // --- TFontHandle ---
 
-TFontHandle::TFontHandle(const TFontSpec& spec, int dpi) {
-  font_ = CreateFontA(ScaleForDpi(spec.Height, dpi), 0, 0, 0, spec.Bold ? FW_BOLD : FW_NORMAL, FALSE,
-                      FALSE, FALSE, spec.Charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, spec.Name.c_str());
+TFontHandle::TFontHandle(const TFontSpec& look, int dpi) {
+  font_ = CreateFontA(ScaleForDpi(look.Height, dpi), 0, 0, 0, look.Bold ? FW_BOLD : FW_NORMAL, FALSE,
+                      FALSE, FALSE, look.Charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, look.Name.c_str());
 }
 
 TFontHandle::TFontHandle(TFontHandle&& other) noexcept : font_(other.font_) { other.font_ = nullptr; }

@@ -35,7 +35,7 @@ struct TFontSpec {
 class TFontHandle {
  public:
   TFontHandle() = default;
-  TFontHandle(const TFontSpec& spec, int dpi);
+  TFontHandle(const TFontSpec& look, int dpi);
   TFontHandle(const TFontHandle&) = delete;
   TFontHandle& operator=(const TFontHandle&) = delete;
   TFontHandle(TFontHandle&& other) noexcept;
