@@ -55,6 +55,11 @@ TWinControl* ControlFromHandle(HWND hwnd) {
 
 int ScaleForDpi(int value, int dpi) { return MulDiv(value, dpi, 96); }
 
+TRect ScaleBoundsForDpi(const TRect& r, int dpi) {
+  int left = ScaleForDpi(r.Left, dpi), top = ScaleForDpi(r.Top, dpi);
+  return TRect{left, top, left + ScaleForDpi(r.Width(), dpi), top + ScaleForDpi(r.Height(), dpi)};
+}
+
 // --- TFontHandle ---
 
 TFontHandle::TFontHandle(const TFontSpec& look, int dpi) {
@@ -181,12 +186,10 @@ void TWinControl::Attach(HWND hwnd) {
 }
 
 HWND TWinControl::CreateChildWindow(const char* cls, DWORD style, DWORD ex_style, HWND parent_handle, int dpi) {
-  TRect b = bounds_;
+  bounds_ = ScaleBoundsForDpi(bounds_, dpi);
   HWND hwnd = CreateWindowExA(ex_style, cls, caption_.c_str(), style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                              ScaleForDpi(b.Left, dpi), ScaleForDpi(b.Top, dpi), ScaleForDpi(b.Width(), dpi),
-                              ScaleForDpi(b.Height(), dpi), parent_handle, nullptr, GetModuleHandleA(nullptr), nullptr);
-  bounds_ = TRect{ScaleForDpi(b.Left, dpi), ScaleForDpi(b.Top, dpi), ScaleForDpi(b.Left, dpi) + ScaleForDpi(b.Width(), dpi),
-                  ScaleForDpi(b.Top, dpi) + ScaleForDpi(b.Height(), dpi)};
+                              bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height(), parent_handle, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
   Attach(hwnd);
   MakeFont(dpi);
   return hwnd;
@@ -199,10 +202,7 @@ void TWinControl::CreateChildren(int dpi) {
     if (c->IsWindowed()) {
       windowed.push_back(static_cast<TWinControl*>(c));
     } else {
-      TRect b = c->bounds_;
-      c->bounds_ = TRect{ScaleForDpi(b.Left, dpi), ScaleForDpi(b.Top, dpi),
-                         ScaleForDpi(b.Left, dpi) + ScaleForDpi(b.Width(), dpi),
-                         ScaleForDpi(b.Top, dpi) + ScaleForDpi(b.Height(), dpi)};
+      c->bounds_ = ScaleBoundsForDpi(c->bounds_, dpi);
       c->Prepare(dpi);
     }
   }
@@ -331,7 +331,6 @@ LRESULT TPanel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 // --- TLabel ---
 
 void TLabel::Prepare(int dpi) {
-  dpi_ = dpi;
   font_handle_ = TFontHandle(font_, dpi);
   AdjustSize();
 }

@@ -170,7 +170,6 @@ class TLabel : public TControl {
  private:
   // Sizes the label to its text when AutoSize is set.
   void AdjustSize();
-  int dpi_ = 96;
   TFontHandle font_handle_;
 };
 
@@ -273,3 +272,5 @@ class TForm : public TWinControl {
 
 // Scales a 96-dpi length to the given dpi, as MulDiv rounds.
 int ScaleForDpi(int value, int dpi);
+// Scales position and size, so a control keeps its scaled size wherever it lies.
+TRect ScaleBoundsForDpi(const TRect& r, int dpi);
