@@ -2,11 +2,12 @@
 // window and its message loop; modules down in the reverse order.
 #include <windows.h>
 
+#include "app/this_pack.h"
+#include "identity/pack_identity.h"
 #include "platform/application_win.h"
 #include "store/store_module_win.h"
 #include "text/text_module.h"
 #include "ui/main_form_win.h"
-#include "ui/pack_identity.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Before anything can load a library: only System32 is searched, never
@@ -17,11 +18,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   {
     TextModule text_module;
     StoreModule store_module;
-    MainWindowModule main_window_module;
+    PackIdentityModule pack_identity_module;
 
-    PackNumber = 6;
-    PackTitleCyr = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0";
-    PackTitle = "Velmorine";
+    PackNumber = kThisPackNumber;
+    PackTitleCyr = kThisPackTitleCyr;
+    PackTitle = kThisPackTitle;
 
     application.Initialize();
     application.CreateForm(Form1);

@@ -1,9 +1,9 @@
 // The Install button's action.
 #pragma once
 
-class TForm1;
+#include <string>
 
-// Writes the pack file into the directory DirN shows, registers it for the
-// game, reports "Pack installation finished" and closes the window. Every
-// failure raises with the message the user is to see; the window stays open.
-void InstallPack(TForm1& form);
+// Writes the pack file into the directory part of dir_text (the directory
+// field's text), registers it for the game and returns the pack file's
+// path. Every failure raises with the message the user is to see.
+std::string InstallPack(const std::string& dir_text);

@@ -1,10 +1,17 @@
 // The start-up check: is the game registered, and is this pack installed?
 #pragma once
 
-class TForm1;
+#include <string>
 
-// The registry steps that open the window's creation handler: DirN offers
-// the temporary directory without the game's key, else the game's directory,
-// or the registered pack file with the reinstall captions. A value of the
-// wrong type raises ERegistryException and ends the handler.
-void CheckInstalledState(TForm1& form);
+// What the check found: the text the directory field offers, and whether
+// that text is the registered pack file.
+struct InstalledState {
+  std::string directory;
+  bool installed = false;
+};
+
+// The temporary directory without the game's key, else the game's
+// directory, or the registered pack file when this pack is installed.
+// Fills found step by step: a value of the wrong type raises
+// ERegistryException, and found keeps what the steps before it found.
+void CheckInstalledState(InstalledState& found);

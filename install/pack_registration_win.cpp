@@ -1,9 +1,9 @@
 #include "install/pack_registration_win.h"
 
+#include "identity/pack_identity.h"
 #include "install/pack_names.h"
 #include "platform/exceptions.h"
 #include "store/reg_store_win.h"
-#include "ui/pack_identity.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ui/card_layout.h"
 
-#include "ui/int32_wrap.h"
+#include "platform/int32_wrap.h"
 
 namespace {
 

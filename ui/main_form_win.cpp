@@ -1,10 +1,12 @@
 #include "ui/main_form_win.h"
 
+#include "identity/pack_identity.h"
 #include "install/install_action_win.h"
 #include "install/installed_state_win.h"
 #include "platform/application_win.h"
 #include "platform/graphics_win.h"
 #include "platform/select_directory_win.h"
+#include "platform/show_message_win.h"
 #include "ui/deck_preview_win.h"
 
 TForm1* Form1 = nullptr;
@@ -15,12 +17,6 @@ namespace {
 constexpr int kLeft = 181, kTop = 116, kClientWidth = 688, kClientHeight = 453;
 
 }  // namespace
-
-std::string TempDirectory() {
-  char buffer[1024] = {};
-  GetTempPathA(1023, buffer);
-  return std::string(buffer, strnlen(buffer, sizeof(buffer)));
-}
 
 TForm1::TForm1() : TForm("Form1") {
   DesignLeft = kLeft;
@@ -43,10 +39,26 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate(TObject*) {
-  CheckInstalledState(*this);
+  InstalledState found;
+  try {
+    CheckInstalledState(found);
+  } catch (...) {
+    // The error ends the handler; the field still shows what was found
+    // before it.
+    ShowInstalledState(found);
+    throw;
+  }
+  ShowInstalledState(found);
   Label1->SetCaption(PackTitle);
   SetCaption(Label1->Caption());
   Application->SetTitle(Label1->Caption());
+}
+
+void TForm1::ShowInstalledState(const InstalledState& found) {
+  DirN->SetText(found.directory);
+  if (!found.installed) return;
+  btInstall->SetCaption("Reinstall pack");
+  Label2->SetCaption("Pack allready installed.");
 }
 
 void TForm1::PBPaint(TObject*) {
@@ -74,6 +86,11 @@ void TForm1::Button3Click(TObject*) {
   if (SelectDirectory(s, 7, 0)) DirN->SetText(s + "\\");
 }
 
-void TForm1::btInstallClick(TObject*) { InstallPack(*this); }
+void TForm1::btInstallClick(TObject*) {
+  const std::string pack_path = InstallPack(DirN->Text());
+  ShowMessage("Pack installation finished\r\n" + pack_path);
+  Application->ProcessMessages();
+  Close();
+}
 
 void TForm1::FormClose(TObject*, int& /*action*/) { SetWindowState(TWindowState::Minimized); }

@@ -1,12 +1,10 @@
 // The installer's one window.
 #pragma once
 
-#include <string>
-
 #include "platform/controls_win.h"
-#include "ui/pack_identity.h"
 
 class TObject;
+struct InstalledState;
 
 class TForm1 : public TForm {
  public:
@@ -38,12 +36,11 @@ class TForm1 : public TForm {
 
  private:
   void BuildLayout();
+  // The start-up check's findings in the directory field and the captions.
+  void ShowInstalledState(const InstalledState& found);
   // Set once a paint failed to load the card sheet, so its error box does
   // not come back with every repaint.
   bool sheet_error_shown_ = false;
 };
 
 extern TForm1* Form1;
-
-// The system's temporary directory, with its trailing backslash.
-std::string TempDirectory();

@@ -2,7 +2,9 @@
 // windows, the title steps, centring on real resizes and the closing paths.
 #include <gtest/gtest.h>
 
+#include "identity/pack_identity.h"
 #include "platform/application_win.h"
+#include "platform/temp_directory_win.h"
 #include "store/store_module_win.h"
 #include "tests/support/wine_support_win.h"
 #include "text/text_module.h"

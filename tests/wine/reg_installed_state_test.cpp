@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "identity/pack_identity.h"
 #include "platform/application_win.h"
 #include "platform/exceptions.h"
+#include "platform/temp_directory_win.h"
 #include "store/store_module_win.h"
 #include "tests/support/box_watcher_win.h"
 #include "tests/support/product_key_win.h"
