@@ -22,15 +22,9 @@ void RegisterWindowClass() {
   registered = true;
 }
 
-COLORREF ToColorRef(TColor color) {
-  if (color & clSystemColor) return GetSysColor(color & 0xFF);
-  return static_cast<COLORREF>(color & 0xFFFFFF);
-}
-
 void FillSolid(HDC dc, const RECT& r, COLORREF color) {
-  HBRUSH brush = CreateSolidBrush(color);
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
+  const TBrushObject brush(CreateSolidBrush(color));
+  if (brush) FillRect(dc, &r, brush.Get());
 }
 
 // Raised: light top-left, dark bottom-right; lowered the other way round.
@@ -52,36 +46,6 @@ TWinControl* ControlFromHandle(HWND hwnd) {
 }
 
 }  // namespace
-
-int ScaleForDpi(int value, int dpi) { return MulDiv(value, dpi, 96); }
-
-TRect ScaleBoundsForDpi(const TRect& r, int dpi) {
-  int left = ScaleForDpi(r.Left, dpi), top = ScaleForDpi(r.Top, dpi);
-  return TRect{left, top, left + ScaleForDpi(r.Width(), dpi), top + ScaleForDpi(r.Height(), dpi)};
-}
-
-// --- TFontHandle ---
-
-TFontHandle::TFontHandle(const TFontSpec& look, int dpi) {
-  font_ = CreateFontA(ScaleForDpi(look.Height, dpi), 0, 0, 0, look.Bold ? FW_BOLD : FW_NORMAL, FALSE,
-                      FALSE, FALSE, look.Charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, look.Name.c_str());
-}
-
-TFontHandle::TFontHandle(TFontHandle&& other) noexcept : font_(other.font_) { other.font_ = nullptr; }
-
-TFontHandle& TFontHandle::operator=(TFontHandle&& other) noexcept {
-  if (this != &other) {
-    if (font_) DeleteObject(font_);
-    font_ = other.font_;
-    other.font_ = nullptr;
-  }
-  return *this;
-}
-
-TFontHandle::~TFontHandle() {
-  if (font_) DeleteObject(font_);
-}
 
 // --- TControl ---
 
@@ -114,7 +78,6 @@ void TControl::Invalidate() {
 // --- TWinControl ---
 
 TWinControl::~TWinControl() {
-  ReleaseBrush();
   if (handle_ && IsWindow(handle_)) {
     RemovePropA(handle_, kPropObject);
     if (original_proc_) SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_proc_));
@@ -171,7 +134,7 @@ void TWinControl::Realign() {
 
 void TWinControl::MakeFont(int dpi) {
   dpi_ = dpi;
-  font_handle_ = TFontHandle(font_, dpi);
+  font_handle_ = ::MakeFont(font_, dpi);
   if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_handle_.Get()), FALSE);
 }
 
@@ -242,8 +205,8 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       TWinControl* child = ControlFromHandle(reinterpret_cast<HWND>(lp));
       if (child) {
         HDC dc = reinterpret_cast<HDC>(wp);
-        SetTextColor(dc, ToColorRef(child->Font().Color));
-        SetBkColor(dc, ToColorRef(child->Color()));
+        SetTextColor(dc, ColorToRGB(child->Font().Color));
+        SetBkColor(dc, ColorToRGB(child->Color()));
         return reinterpret_cast<LRESULT>(child->BackgroundBrush());
       }
       break;
@@ -262,16 +225,10 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 HBRUSH TWinControl::BackgroundBrush() {
   if (!background_brush_ || background_color_ != color_) {
-    if (background_brush_) DeleteObject(background_brush_);
-    background_brush_ = CreateSolidBrush(ToColorRef(color_));
+    background_brush_.Reset(CreateSolidBrush(ColorToRGB(color_)));
     background_color_ = color_;
   }
-  return background_brush_;
-}
-
-void TWinControl::ReleaseBrush() {
-  if (background_brush_) DeleteObject(background_brush_);
-  background_brush_ = nullptr;
+  return background_brush_.Get();
 }
 
 LRESULT CALLBACK TWinControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -307,16 +264,15 @@ LRESULT TPanel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(handle_, &ps);
+      const TPaintDC paint(handle_);
+      const HDC dc = paint.Get();
       RECT r;
       GetClientRect(handle_, &r);
       Frame3D(dc, r, BevelOuter, scaled_frame_);
-      FillSolid(dc, r, ToColorRef(color_));
+      FillSolid(dc, r, ColorToRGB(color_));
       InflateRect(&r, -scaled_border_, -scaled_border_);
       Frame3D(dc, r, BevelInner, scaled_frame_);
       PaintGraphicChildren(dc);
-      EndPaint(handle_, &ps);
       return 0;
     }
     case WM_SIZE:
@@ -331,7 +287,7 @@ LRESULT TPanel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 // --- TLabel ---
 
 void TLabel::Prepare(int dpi) {
-  font_handle_ = TFontHandle(font_, dpi);
+  font_handle_ = MakeFont(font_, dpi);
   AdjustSize();
 }
 
@@ -344,12 +300,11 @@ void TLabel::SetCaption(const std::string& caption) {
 
 void TLabel::AdjustSize() {
   if (!AutoSize || !font_handle_.Get()) return;
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font_handle_.Get());
+  const TWindowDC screen;
+  const TObjectSelection font(screen.Get(), font_handle_.Get());
   RECT r = {0, 0, 0, 0};
-  DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &r, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  DrawTextA(screen.Get(), caption_.c_str(), static_cast<int>(caption_.size()), &r,
+            DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
   bounds_.Right = bounds_.Left + r.right;
   bounds_.Bottom = bounds_.Top + r.bottom;
 }
@@ -357,15 +312,13 @@ void TLabel::AdjustSize() {
 void TLabel::PaintOn(HDC dc) {
   RECT r = {bounds_.Left, bounds_.Top, bounds_.Right, bounds_.Bottom};
   // Opaque: the parent's colour under the text.
-  FillSolid(dc, r, ToColorRef(parent_ ? parent_->Color() : color_));
-  HGDIOBJ old_font = SelectObject(dc, font_handle_.Get());
-  int old_mode = SetBkMode(dc, TRANSPARENT);
-  COLORREF old_color = SetTextColor(dc, ToColorRef(font_.Color));
-  UINT format = DT_EXPANDTABS | DT_NOPREFIX | (Centered ? DT_CENTER : DT_LEFT);
+  FillSolid(dc, r, ColorToRGB(parent_ ? parent_->Color() : color_));
+  const TSavedDCState saved(dc);
+  SelectObject(dc, font_handle_.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ColorToRGB(font_.Color));
+  const UINT format = DT_EXPANDTABS | DT_NOPREFIX | (Centered ? DT_CENTER : DT_LEFT);
   DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &r, format);
-  SetTextColor(dc, old_color);
-  SetBkMode(dc, old_mode);
-  SelectObject(dc, old_font);
 }
 
 // --- TBevel ---
@@ -377,17 +330,13 @@ void TBevel::PaintOn(HDC dc) {
 
 // --- TImage ---
 
-TImage::~TImage() {
-  if (bitmap_) DeleteObject(bitmap_);
-}
-
 void TImage::Prepare(int dpi) {
   if (resource_name_.empty() || bitmap_) return;
-  bitmap_ = static_cast<HBITMAP>(
-      LoadImageA(GetModuleHandleA(nullptr), resource_name_.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  bitmap_.Reset(static_cast<HBITMAP>(
+      LoadImageA(GetModuleHandleA(nullptr), resource_name_.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   if (!bitmap_) return;
   BITMAP bm = {};
-  GetObjectA(bitmap_, sizeof(bm), &bm);
+  GetObjectA(bitmap_.Get(), sizeof(bm), &bm);
   // Sized to its picture, scaled like the rest of the layout.
   bounds_.Right = bounds_.Left + ScaleForDpi(bm.bmWidth, dpi);
   bounds_.Bottom = bounds_.Top + ScaleForDpi(bm.bmHeight, dpi);
@@ -396,13 +345,11 @@ void TImage::Prepare(int dpi) {
 void TImage::PaintOn(HDC dc) {
   if (!bitmap_) return;
   BITMAP bm = {};
-  GetObjectA(bitmap_, sizeof(bm), &bm);
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, bitmap_);
-  StretchBlt(dc, bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height(), mem, 0, 0, bm.bmWidth, bm.bmHeight,
-             SRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
+  GetObjectA(bitmap_.Get(), sizeof(bm), &bm);
+  const TMemoryDC mem(dc);
+  const TObjectSelection picture(mem.Get(), bitmap_.Get());
+  StretchBlt(dc, bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height(), mem.Get(), 0, 0, bm.bmWidth,
+             bm.bmHeight, SRCCOPY);
 }
 
 // --- TButton, TEdit ---
@@ -440,9 +387,8 @@ TForm::~TForm() {
 }
 
 int TForm::ScreenDpi() {
-  HDC screen = GetDC(nullptr);
-  int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const TWindowDC screen;
+  const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
   return dpi > 0 ? dpi : 96;
 }
 
@@ -531,10 +477,8 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;  // the paint box covers the client area
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(handle_, &ps);
-      PaintGraphicChildren(dc);
-      EndPaint(handle_, &ps);
+      const TPaintDC paint(handle_);
+      PaintGraphicChildren(paint.Get());
       return 0;
     }
     case WM_SIZE: {

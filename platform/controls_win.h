@@ -9,43 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/font_spec.h"
 #include "platform/geometry.h"
+#include "platform/graphics_win.h"
+#include "platform/handles_win.h"
 
-class TCanvas;
 class TControl;
 class TWinControl;
 
 using TNotifyEvent = std::function<void()>;
 
 enum class TAlign { None, Top, Client };
-
-struct TFontSpec {
-  std::string Name = "MS Sans Serif";
-  int Height = -11;  // negative: character height in pixels at 96 dpi
-  bool Bold = false;
-  BYTE Charset = DEFAULT_CHARSET;
-  TColor Color = clWindowText;
-  friend bool operator==(const TFontSpec& a, const TFontSpec& b) {
-    return a.Name == b.Name && a.Height == b.Height && a.Bold == b.Bold &&
-           a.Charset == b.Charset && a.Color == b.Color;
-  }
-};
-
-// Owns a GDI font made for one dpi.
-class TFontHandle {
- public:
-  TFontHandle() = default;
-  TFontHandle(const TFontSpec& look, int dpi);
-  TFontHandle(const TFontHandle&) = delete;
-  TFontHandle& operator=(const TFontHandle&) = delete;
-  TFontHandle(TFontHandle&& other) noexcept;
-  TFontHandle& operator=(TFontHandle&& other) noexcept;
-  ~TFontHandle();
-  HFONT Get() const { return font_; }
-
- private:
-  HFONT font_ = nullptr;
-};
 
 // Base of every control: bounds in the parent's client coordinates, at 96 dpi
 // until the form scales them.
@@ -126,14 +100,13 @@ class TWinControl : public TControl {
   HWND CreateChildWindow(const char* cls, DWORD style, DWORD ex_style, HWND parent_handle, int dpi);
   // The part of the client area that aligned children share.
   virtual TRect AlignArea() const;
-  void ReleaseBrush();
 
   HWND handle_ = nullptr;
   WNDPROC original_proc_ = nullptr;  // for subclassed system controls
   std::vector<TControl*> children_;
-  TFontHandle font_handle_;
+  TFontObject font_handle_;
   int dpi_ = 96;
-  HBRUSH background_brush_ = nullptr;
+  TBrushObject background_brush_;
   TColor background_color_ = 0;
 };
 
@@ -170,7 +143,7 @@ class TLabel : public TControl {
  private:
   // Sizes the label to its text when AutoSize is set.
   void AdjustSize();
-  TFontHandle font_handle_;
+  TFontObject font_handle_;
 };
 
 class TBevel : public TControl {
@@ -182,16 +155,15 @@ class TBevel : public TControl {
 class TImage : public TControl {
  public:
   using TControl::TControl;
-  ~TImage() override;
   // Bitmap resource shown; the control takes the picture's size.
   void SetPictureResource(const std::string& name) { resource_name_ = name; }
   void Prepare(int dpi) override;
   void PaintOn(HDC dc) override;
-  HBITMAP Picture() const { return bitmap_; }
+  HBITMAP Picture() const { return bitmap_.Get(); }
 
  private:
   std::string resource_name_;
-  HBITMAP bitmap_ = nullptr;
+  TBitmapObject bitmap_;
 };
 
 class TButton : public TWinControl {
@@ -269,8 +241,3 @@ class TForm : public TWinControl {
  private:
   bool closed_ = false;
 };
-
-// Scales a 96-dpi length to the given dpi, as MulDiv rounds.
-int ScaleForDpi(int value, int dpi);
-// Scales position and size, so a control keeps its scaled size wherever it lies.
-TRect ScaleBoundsForDpi(const TRect& r, int dpi);

@@ -41,38 +41,34 @@ int64_t MovePointer(HANDLE file, int64_t offset, DWORD method) {
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& file_name, unsigned mode) : file_name_(file_name) {
-  handle_ = OpenHandle(file_name, mode);
-  if (handle_ != INVALID_HANDLE_VALUE) return;
+TFileStream::TFileStream(const std::string& file_name, unsigned mode)
+    : file_name_(file_name), handle_(OpenHandle(file_name, mode)) {
+  if (handle_) return;
   if (mode == fmCreate) throw EFCreateError("Cannot create file " + file_name);
   throw EFOpenError("Cannot open file " + file_name);
 }
 
-TFileStream::~TFileStream() {
-  if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-}
-
 int64_t TFileStream::Size() const {
   LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(handle_, &size)) return -1;
+  if (!GetFileSizeEx(handle_.Get(), &size)) return -1;
   return size.QuadPart;
 }
 
-int64_t TFileStream::Position() const { return MovePointer(handle_, 0, FILE_CURRENT); }
+int64_t TFileStream::Position() const { return MovePointer(handle_.Get(), 0, FILE_CURRENT); }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
-  return MovePointer(handle_, offset, MoveMethod(origin));
+  return MovePointer(handle_.Get(), offset, MoveMethod(origin));
 }
 
 size_t TFileStream::Read(void* buffer, size_t count) {
   DWORD done = 0;
-  if (!ReadFile(handle_, buffer, static_cast<DWORD>(std::min(count, kMaxChunk)), &done, nullptr)) return 0;
+  if (!ReadFile(handle_.Get(), buffer, static_cast<DWORD>(std::min(count, kMaxChunk)), &done, nullptr)) return 0;
   return done;
 }
 
 size_t TFileStream::Write(const void* buffer, size_t count) {
   DWORD done = 0;
-  if (!WriteFile(handle_, buffer, static_cast<DWORD>(std::min(count, kMaxChunk)), &done, nullptr)) return 0;
+  if (!WriteFile(handle_.Get(), buffer, static_cast<DWORD>(std::min(count, kMaxChunk)), &done, nullptr)) return 0;
   return done;
 }
 
@@ -111,5 +107,5 @@ int64_t TFileStream::CopyFrom(TFileStream& source, int64_t count) {
 }
 
 void TFileStream::Flush() {
-  if (!FlushFileBuffers(handle_)) throw EWriteError("Stream write error");
+  if (!FlushFileBuffers(handle_.Get())) throw EWriteError("Stream write error");
 }

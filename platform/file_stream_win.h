@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/handles_win.h"
+
 // Open modes. fmOpenRead opens an existing file for reading only; with
 // fmShareDenyWrite others may still read it but not write it.
 constexpr unsigned fmOpenRead = 0x0000;
@@ -23,10 +25,9 @@ class TFileStream {
   TFileStream(const std::string& file_name, unsigned mode);
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
-  ~TFileStream();
 
   const std::string& FileName() const { return file_name_; }
-  HANDLE Handle() const { return handle_; }
+  HANDLE Handle() const { return handle_.Get(); }
 
   int64_t Size() const;
   int64_t Position() const;
@@ -52,5 +53,5 @@ class TFileStream {
 
  private:
   std::string file_name_;
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  TFileHandle handle_;
 };

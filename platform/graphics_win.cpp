@@ -14,6 +14,19 @@ COLORREF ColorToRGB(TColor color) {
 
 RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
+int ScaleForDpi(int value, int dpi) { return MulDiv(value, dpi, 96); }
+
+TRect ScaleBoundsForDpi(const TRect& r, int dpi) {
+  const int left = ScaleForDpi(r.Left, dpi), top = ScaleForDpi(r.Top, dpi);
+  return TRect{left, top, left + ScaleForDpi(r.Width(), dpi), top + ScaleForDpi(r.Height(), dpi)};
+}
+
+TFontObject MakeFont(const TFontSpec& look, int dpi) {
+  return TFontObject(CreateFontA(ScaleForDpi(look.Height, dpi), 0, 0, 0, look.Bold ? FW_BOLD : FW_NORMAL, FALSE,
+                                 FALSE, FALSE, look.Charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, look.Name.c_str()));
+}
+
 // --- TCanvas ---
 
 HBRUSH TCanvas::BrushHandle() {

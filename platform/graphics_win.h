@@ -1,4 +1,4 @@
-// Canvas and bitmap over GDI, and owners for the GDI handles they use.
+// Canvas and bitmap over GDI, colours, fonts and dpi scaling.
 #pragma once
 
 #include <windows.h>
@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/controls_win.h"
+#include "platform/font_spec.h"
 #include "platform/geometry.h"
+#include "platform/handles_win.h"
 
 // A system colour becomes its current value; an RGB value passes unchanged
 // but for its top byte.
@@ -16,86 +17,13 @@ COLORREF ColorToRGB(TColor color);
 
 RECT ToRECT(const TRect& r);
 
-// Owns one GDI object (brush, pen, region, bitmap) and deletes it at the end.
-template <class Handle>
-class TGdiObject {
- public:
-  TGdiObject() = default;
-  explicit TGdiObject(Handle handle) : handle_(handle) {}
-  TGdiObject(const TGdiObject&) = delete;
-  TGdiObject& operator=(const TGdiObject&) = delete;
-  TGdiObject(TGdiObject&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-  TGdiObject& operator=(TGdiObject&& other) noexcept {
-    if (this != &other) {
-      Reset(other.handle_);
-      other.handle_ = nullptr;
-    }
-    return *this;
-  }
-  ~TGdiObject() { Reset(); }
+// Scales a 96-dpi length to the given dpi, as MulDiv rounds.
+int ScaleForDpi(int value, int dpi);
+// Scales position and size, so a control keeps its scaled size wherever it lies.
+TRect ScaleBoundsForDpi(const TRect& r, int dpi);
 
-  Handle Get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-  void Reset(Handle handle = nullptr) {
-    if (handle_) DeleteObject(handle_);
-    handle_ = handle;
-  }
-
- private:
-  Handle handle_ = nullptr;
-};
-
-using TBrushObject = TGdiObject<HBRUSH>;
-using TPenObject = TGdiObject<HPEN>;
-using TRegionObject = TGdiObject<HRGN>;
-using TBitmapObject = TGdiObject<HBITMAP>;
-
-// A memory DC compatible with the given DC (the screen for null).
-class TMemoryDC {
- public:
-  explicit TMemoryDC(HDC compatible_with = nullptr) : dc_(CreateCompatibleDC(compatible_with)) {}
-  TMemoryDC(const TMemoryDC&) = delete;
-  TMemoryDC& operator=(const TMemoryDC&) = delete;
-  ~TMemoryDC() {
-    if (dc_) DeleteDC(dc_);
-  }
-  HDC Get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
-
-// Selects an object into a DC and puts the previous one back at the end.
-class TObjectSelection {
- public:
-  TObjectSelection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-  TObjectSelection(const TObjectSelection&) = delete;
-  TObjectSelection& operator=(const TObjectSelection&) = delete;
-  ~TObjectSelection() {
-    if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
-  }
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
-
-// Saves a DC's state and restores exactly that state at the end. A failed
-// save restores nothing, so it never pops a state saved by someone else.
-class TSavedDCState {
- public:
-  explicit TSavedDCState(HDC dc) : dc_(dc), id_(SaveDC(dc)) {}
-  TSavedDCState(const TSavedDCState&) = delete;
-  TSavedDCState& operator=(const TSavedDCState&) = delete;
-  ~TSavedDCState() {
-    if (id_) RestoreDC(dc_, id_);
-  }
-  bool Saved() const { return id_ != 0; }
-
- private:
-  HDC dc_;
-  int id_;
-};
+// A GDI font of the look, its height scaled to the dpi.
+TFontObject MakeFont(const TFontSpec& look, int dpi);
 
 enum TBrushStyle { bsSolid, bsClear };
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/reg_key_win.h"
+#include "platform/handles_win.h"
 
 class TRegistry {
  public:

@@ -6,18 +6,18 @@
 #include "ui/card_layout.h"
 #include "ui/gradient_win.h"
 
-HRGN CreateCardRegion(const TRect& r) {
+TRegionObject CreateCardRegion(const TRect& r) {
   const std::array<TPoint, 8> corners = CardRegionPoints(r);
   POINT points[8];
   for (size_t i = 0; i < corners.size(); ++i) points[i] = POINT{corners[i].X, corners[i].Y};
-  return CreatePolygonRgn(points, 8, WINDING);
+  return TRegionObject(CreatePolygonRgn(points, 8, WINDING));
 }
 
 namespace {
 
 void PaintCard(TCanvas& canvas, TCanvas& sheet, const TRect& dest, const TRect& source) {
   const HDC dc = canvas.Handle();
-  TRegionObject region(CreateCardRegion(dest));
+  TRegionObject region = CreateCardRegion(dest);
   {
     const TSavedDCState saved(dc);
     // Clipping is only set inside a saved state, so it never outlives the card.

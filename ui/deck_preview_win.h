@@ -5,11 +5,12 @@
 #include <windows.h>
 
 #include "platform/geometry.h"
+#include "platform/handles_win.h"
 
 class TCanvas;
 
-// A card cell with its corners cut. The caller deletes the region.
-HRGN CreateCardRegion(const TRect& r);
+// A card cell with its corners cut.
+TRegionObject CreateCardRegion(const TRect& r);
 
 // Paints onto the canvas, whose brush colour is the box's own colour. The
 // sheet is the "PACK" bitmap of the module (0: the executable), loaded for

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/exceptions.h"
-#include "platform/reg_key_win.h"
+#include "platform/handles_win.h"
 
 namespace {
 
