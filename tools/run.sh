@@ -1,40 +1,154 @@
 #!/usr/bin/env bash
 # Set-up, build, and start the installer under Wine. With a display it shows
-# the window; without one it runs on a private Xvfb, saves a screenshot of
-# the whole screen to build/screenshot.png and closes the program.
+# the window there and returns the installer's exit code when it is closed;
+# without one it runs on a private Xvfb, saves a screenshot of the screen to
+# build/screenshot.png once the window is drawn, and closes the program.
+#   run.sh          as above
+#   run.sh --docs   also presses Browse and saves both pictures the README
+#                   shows (docs/main-window.png, docs/browse-dialog.png)
+# One line a step; what the tools say goes to build/run.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/build.sh >/dev/null
 root=$PWD
+docs=
+case "${1:-}" in
+  --docs) docs=1 ;;
+  "") ;;
+  *) echo "usage: $0 [--docs]" >&2; exit 2 ;;
+esac
+
+STEP_LOG=$root/build/run.log
+mkdir -p build
+: >"$STEP_LOG"
+. tools/steps.sh
+
+STEP_LOG=$STEP_LOG bash tools/setup.sh || exit 1
+
+echo "build: build/bin/VelmorineSetup.exe"
+quietly cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel ||
+  fail "build: configuring the build failed"
+quietly cmake --build build -j"$(nproc)" --target VelmorineSetup winctl ||
+  fail "build: compiling the installer failed"
+
+# The installer to run; another one (or a path to nothing) tries the
+# failure paths.
+exe=${VELMORINE_RUN_EXE:-$root/build/bin/VelmorineSetup.exe}
+winctl=$root/build/bin/winctl.exe
+# How long the window may take to be drawn; the emulated Wine is slow.
+window_timeout=${VELMORINE_RUN_TIMEOUT:-180}
+
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}
+own_prefix=
 if [ -z "${WINEPREFIX:-}" ]; then
   export WINEPREFIX=$root/build/wineprefix
-  bash tools/wine-session.sh prepare "$WINEPREFIX" "$root/build/run-session"
+  own_prefix=1
+  if [ ! -d "$WINEPREFIX" ]; then
+    echo "wine: preparing a Wine prefix (first run only)"
+    quietly bash tools/wine-session.sh prepare "$WINEPREFIX" "$root/build/run-session" ||
+      fail "wine: preparing the Wine prefix failed"
+  fi
 fi
 
 if [ -n "${DISPLAY:-}" ]; then
-  exec wine "$root/build/bin/VelmorineSetup.exe"
+  xdpyinfo >/dev/null 2>>"$STEP_LOG" || fail "run: cannot open the display $DISPLAY"
+  echo "run: the installer is open on display $DISPLAY; close it to return"
+  status=0
+  quietly wine "$exe" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "run: the installer exited with code $status" >&2
+    tail -n 15 "$STEP_LOG" | sed 's/^/  | /' >&2
+  fi
+  exit "$status"
 fi
 
-session=$root/build/run-session
-mkdir -p "$session"
-n=90
-while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$session/xvfb.log" 2>&1 &
+# No display: a private one, stopped whatever happens. The installer is
+# ended if anything fails while it runs.
+xvfb= app=
+cleanup() {
+  if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
+    kill "$app" 2>/dev/null || true
+    sleep 1
+    kill -9 "$app" 2>/dev/null || true
+  fi
+  # Wine's helper processes hold the display; in our own prefix they go too.
+  if [ -n "$own_prefix" ]; then
+    wineserver -k >>"$STEP_LOG" 2>&1 || true
+    timeout 30 wineserver -w >>"$STEP_LOG" 2>&1 || true
+  fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  rm -f "$root/build/run-display"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Xvfb picks a free display number itself and writes it once it accepts
+# connections.
+rm -f "$root/build/run-display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/build/run-display" >>"$STEP_LOG" 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-export DISPLAY=":$n"
+for _ in $(seq 100); do
+  [ -s "$root/build/run-display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+[ -s "$root/build/run-display" ] || fail "run: the private X display (Xvfb) did not start"
+export DISPLAY=":$(head -n 1 "$root/build/run-display")"
+xdpyinfo >/dev/null 2>>"$STEP_LOG" || fail "run: the private X display (Xvfb) does not answer"
 
-wine "$root/build/bin/VelmorineSetup.exe" &
+# Runs winctl; fails the run when the installer ends first.
+winctl() {
+  local waiter status
+  wine "$winctl" "$@" >>"$STEP_LOG" 2>&1 &
+  waiter=$!
+  while kill -0 "$waiter" 2>/dev/null; do
+    if ! kill -0 "$app" 2>/dev/null; then
+      kill "$waiter" 2>/dev/null || true
+      status=0
+      wait "$app" || status=$?
+      app=
+      fail "run: the installer ended (exit code $status) before its window was drawn"
+    fi
+    sleep 0.5
+  done
+  wait "$waiter"
+}
+
+screenshot() {
+  local shot=$1
+  # Drawn on the X display too: two looks a moment apart agree.
+  quietly import -window root "$shot.1.ppm" || fail "run: taking the screenshot failed"
+  for _ in $(seq 20); do
+    sleep 0.5
+    quietly import -window root "$shot.2.ppm" || fail "run: taking the screenshot failed"
+    cmp -s "$shot.1.ppm" "$shot.2.ppm" && break
+    mv "$shot.2.ppm" "$shot.1.ppm"
+  done
+  quietly convert "$shot.1.ppm" -strip "$shot" || fail "run: saving the screenshot failed"
+  rm -f "$shot.1.ppm" "$shot.2.ppm"
+}
+
+wine "$exe" >>"$STEP_LOG" 2>&1 &
 app=$!
-if ! wine "$root/build/bin/winctl.exe" wait Velmorine 180; then
-  echo "run: the window did not appear" >&2
-  exit 1
+winctl wait Velmorine "$window_timeout" ||
+  fail "run: the installer's window was not drawn within $window_timeout s"
+screenshot "$root/build/screenshot.png"
+
+if [ -n "$docs" ]; then
+  mkdir -p docs
+  cp "$root/build/screenshot.png" docs/main-window.png
+  winctl press Velmorine "Browse.." || fail "run: pressing Browse failed"
+  winctl wait "Select Directory" "$window_timeout" ||
+    fail "run: the Browse dialog was not drawn within $window_timeout s"
+  screenshot docs/browse-dialog.png
+  winctl close "Select Directory" || fail "run: closing the Browse dialog failed"
 fi
-sleep 3
-import -window root "$root/build/screenshot.png"
-wine "$root/build/bin/winctl.exe" close Velmorine
-wait $app || true
-wineserver -w
+
+winctl close Velmorine || fail "run: closing the installer failed"
+for _ in $(seq 120); do kill -0 "$app" 2>/dev/null || break; sleep 0.5; done
+kill -0 "$app" 2>/dev/null && fail "run: the installer did not end within 60 s of being closed"
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" -eq 0 ] || fail "run: the installer exited with code $status"
 echo "run: screenshot saved to build/screenshot.png"
+if [ -n "$docs" ]; then echo "run: pictures saved to docs/main-window.png and docs/browse-dialog.png"; fi

@@ -2,7 +2,12 @@
 # Installs what the build and the tests need on a Debian 12 machine, and makes
 # 32-bit Linux programs (the 32-bit Wine loader) runnable on kernels that
 # cannot run them natively. Safe to run again: it only does what is missing.
+# It says what it does in a line; what the package manager says goes to
+# $STEP_LOG (build/setup.log unless the caller names another).
 set -euo pipefail
+cd "$(dirname "$0")/.."
+STEP_LOG=${STEP_LOG:-$PWD/build/setup.log}
+. tools/steps.sh
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -20,30 +25,35 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $SUDO dpkg --add-architecture i386
-  missing+=(wine32)
-fi
+new_arch=
+dpkg --print-foreign-architectures | grep -qx i386 || { new_arch=1; missing+=(wine32); }
 if [ "${#missing[@]}" -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
-    "${PACKAGES[@]}" >/dev/null
+  echo "setup: installing build tools and Wine (first run only, a few minutes)"
+  echo "setup: missing: ${missing[*]}" >>"$STEP_LOG"
+  if [ -n "$new_arch" ]; then
+    quietly $SUDO dpkg --add-architecture i386 || fail "setup: could not add the i386 architecture"
+  fi
+  quietly $SUDO apt-get update || fail "setup: apt-get update failed"
+  quietly $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+    "${PACKAGES[@]}" || fail "setup: installing the packages failed"
 fi
 
 # Some kernels have 32-bit emulation switched off; the 32-bit Wine loader then
 # fails with "Exec format error". Run such binaries through qemu's user-mode
 # emulator, registered with binfmt_misc.
+misc=/proc/sys/fs/binfmt_misc
 if ! /usr/lib/i386-linux-gnu/ld-linux.so.2 --version >/dev/null 2>&1; then
-  misc=/proc/sys/fs/binfmt_misc
-  [ -e "$misc/register" ] || $SUDO mount -t binfmt_misc binfmt_misc "$misc"
+  [ -e "$misc/register" ] || quietly $SUDO mount -t binfmt_misc binfmt_misc "$misc" ||
+    fail "setup: could not mount $misc"
   if [ ! -e "$misc/qemu-i386" ]; then
-    echo "setup: running 32-bit programs through qemu-i386"
     printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
-      | $SUDO tee "$misc/register" >/dev/null
+      | quietly $SUDO tee "$misc/register" || fail "setup: could not register qemu-i386"
   fi
-  /usr/lib/i386-linux-gnu/ld-linux.so.2 --version >/dev/null 2>&1 || {
-    echo "setup: this machine cannot run 32-bit programs" >&2
-    exit 1
-  }
+  quietly /usr/lib/i386-linux-gnu/ld-linux.so.2 --version ||
+    fail "setup: this machine cannot run 32-bit programs"
+fi
+# Said on every run: it is why Wine is slow here and why the emulator's own
+# messages may turn up in the logs.
+if grep -qx enabled "$misc/qemu-i386" 2>/dev/null; then
+  echo "setup: 32-bit programs run through qemu on this kernel"
 fi

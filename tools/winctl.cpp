@@ -1,27 +1,111 @@
-// Waits for a top-level window or asks it to close; used by the run script.
-//   winctl wait TITLE SECONDS   exit 0 once a visible window has that title
+// Drives a top-level window from outside; used by the run script.
+//   winctl wait TITLE SECONDS   exit 0 once a window with that title is
+//                               visible and drawn: its program waits for
+//                               input and no part of it waits for a paint
+//   winctl press TITLE BUTTON   clicks the window's button with that text
 //   winctl close TITLE          posts WM_CLOSE to it
+// Exit 1 when the window is not there (in time), 2 on bad arguments.
 #include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    if (h_) CloseHandle(h_);
+  }
+  HANDLE Get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+BOOL CALLBACK FindPendingChild(HWND child, LPARAM pending) {
+  if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+    *reinterpret_cast<bool*>(pending) = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Visible, not minimised, and neither it nor a visible child has an update
+// region left: its last paint has run.
+bool Drawn(HWND w) {
+  if (!IsWindowVisible(w) || IsIconic(w) || GetUpdateRect(w, nullptr, FALSE)) return false;
+  bool pending = false;
+  EnumChildWindows(w, FindPendingChild, reinterpret_cast<LPARAM>(&pending));
+  return !pending;
+}
+
+// The program behind the window has reached its message loop with nothing
+// left to do; a program that cannot be asked counts as idle.
+bool Idle(HWND w, DWORD wait_ms) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  Handle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid));
+  if (!process.Get()) return true;
+  return WaitForInputIdle(process.Get(), wait_ms) == 0;
+}
+
+int Wait(const char* title, DWORD limit_ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= limit_ms) return 1;
+    HWND w = FindWindowA(nullptr, title);
+    // Drawn twice with the program idle between: no paint was still on its
+    // way when the first look was taken.
+    if (w && Drawn(w) && Idle(w, limit_ms - elapsed)) {
+      Sleep(200);
+      if (Drawn(w) && Idle(w, 0)) return 0;
+    }
+    Sleep(200);
+  }
+}
+
+struct ButtonSearch {
+  const char* text;
+  HWND found;
+};
+
+BOOL CALLBACK FindButton(HWND child, LPARAM param) {
+  auto* search = reinterpret_cast<ButtonSearch*>(param);
+  char cls[16] = {}, text[256] = {};
+  GetClassNameA(child, cls, sizeof(cls));
+  GetWindowTextA(child, text, sizeof(text));
+  if (lstrcmpiA(cls, "Button") == 0 && std::strcmp(text, search->text) == 0) {
+    search->found = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   const char* title = argv[2];
   if (std::strcmp(argv[1], "wait") == 0) {
-    DWORD limit = (argc > 3 ? std::atoi(argv[3]) : 60) * 1000u;
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < limit) {
-      HWND w = FindWindowA(nullptr, title);
-      if (w && IsWindowVisible(w)) return 0;
-      Sleep(200);
-    }
-    return 1;
+    const int seconds = argc > 3 ? std::atoi(argv[3]) : 60;
+    return Wait(title, static_cast<DWORD>(seconds > 0 ? seconds : 60) * 1000u);
+  }
+  HWND w = FindWindowA(nullptr, title);
+  if (!w) return 1;
+  if (std::strcmp(argv[1], "press") == 0 && argc > 3) {
+    ButtonSearch search{argv[3], nullptr};
+    EnumChildWindows(w, FindButton, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) return 1;
+    // Posted: the click may open a modal box, which must not hold us.
+    PostMessageA(search.found, BM_CLICK, 0, 0);
+    return 0;
   }
   if (std::strcmp(argv[1], "close") == 0) {
-    HWND w = FindWindowA(nullptr, title);
-    if (!w) return 1;
     PostMessageA(w, WM_CLOSE, 0, 0);
     return 0;
   }
