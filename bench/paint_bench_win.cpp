@@ -1,5 +1,7 @@
-// Times the deck preview's paint of a 1920x1080 box into a memory DC and
-// compares it with one copy of a prepared 1920x1080 picture in the same run.
+// Times the deck preview's full paint of a box into a memory DC and compares
+// it with one copy of a prepared picture of the same size, in the same run,
+// at 1920x1080 and 3840x2160. One ratio line a size on stdout; where the
+// paint's time goes on stderr.
 //   paint_bench [paints]
 #include <windows.h>
 
@@ -12,14 +14,11 @@
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-
 // A screen-compatible picture in its own memory DC, as a window's back buffer.
 class Picture {
  public:
-  explicit Picture(HDC screen)
-      : bitmap_(CreateCompatibleBitmap(screen, kWidth, kHeight)),
+  Picture(HDC screen, int width, int height)
+      : bitmap_(CreateCompatibleBitmap(screen, width, height)),
         dc_(screen),
         selection_(dc_.Get(), bitmap_.Get()) {}
   HDC Dc() const { return dc_.Get(); }
@@ -55,14 +54,10 @@ double MillisecondsEach(int times, F&& f) {
   return watch.Milliseconds() / times;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int paints = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 40;
-  const HDC screen = GetDC(nullptr);
-  Picture target(screen);
-  Picture prepared(screen);
-  const TRect box{0, 0, kWidth, kHeight};
+void Measure(HDC screen, int width, int height, int paints) {
+  Picture target(screen, width, height);
+  Picture prepared(screen, width, height);
+  const TRect box{0, 0, width, height};
 
   auto paint = [&] {
     TCanvas canvas(target.Dc());
@@ -78,7 +73,7 @@ int main(int argc, char** argv) {
 
   const double paint_ms = MillisecondsEach(paints, paint);
   const double blit_ms = MillisecondsEach(paints * 5, [&] {
-    BitBlt(target.Dc(), 0, 0, kWidth, kHeight, prepared.Dc(), 0, 0, SRCCOPY);
+    BitBlt(target.Dc(), 0, 0, width, height, prepared.Dc(), 0, 0, SRCCOPY);
   });
   // Where the time goes.
   const double gradient_ms = MillisecondsEach(paints, [&] {
@@ -90,10 +85,19 @@ int main(int argc, char** argv) {
     (void)sheet.Canvas();
   });
 
-  std::printf("paint of %dx%d: %.3f ms (mean of %d)\n", kWidth, kHeight, paint_ms, paints);
-  std::printf("  gradient %.3f ms, sheet load %.3f ms\n", gradient_ms, load_ms);
-  std::printf("one BitBlt of a prepared %dx%d picture: %.3f ms\n", kWidth, kHeight, blit_ms);
-  std::printf("ratio paint / BitBlt: %.1f\n", paint_ms / blit_ms);
+  std::printf("deck preview paint %dx%d vs one copy of a prepared picture: ratio %.2f (%.3f ms vs %.3f ms)\n",
+              width, height, paint_ms / blit_ms, paint_ms, blit_ms);
+  std::fprintf(stderr, "  paint %dx%d, mean of %d: gradient %.3f ms, sheet load %.3f ms\n", width, height,
+               paints, gradient_ms, load_ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int paints = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 40;
+  const HDC screen = GetDC(nullptr);
+  Measure(screen, 1920, 1080, paints);
+  Measure(screen, 3840, 2160, paints / 2 > 0 ? paints / 2 : 1);
   ReleaseDC(nullptr, screen);
   return 0;
 }

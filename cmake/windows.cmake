@@ -88,6 +88,10 @@ foreach(bench_src ${BENCHES})
   string(REGEX REPLACE "_win$" "" name ${name})
   add_executable(${name} ${bench_src} $<TARGET_OBJECTS:velmorine_art>)
   target_link_libraries(${name} velmorine)
+  # A window program a benchmark starts starts as a GUI program would.
+  if(name MATCHES "_window$")
+    set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)
+  endif()
 endforeach()
 
 # The Win32-free code, built natively under the sanitizers; its tests join

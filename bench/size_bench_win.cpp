@@ -1,0 +1,36 @@
+// The installer's size against its card sheet's: every player keeps the
+// whole executable as the pack file, the sheet is the part that must be.
+//   size_bench [installer]   default: VelmorineSetup.exe beside this program
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+  std::string exe;
+  if (argc > 1) {
+    exe = argv[1];
+  } else {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, sizeof(path));
+    exe = path;
+    exe = exe.substr(0, exe.find_last_of('\\') + 1) + "VelmorineSetup.exe";
+  }
+  WIN32_FILE_ATTRIBUTE_DATA file = {};
+  if (!GetFileAttributesExA(exe.c_str(), GetFileExInfoStandard, &file)) {
+    std::fprintf(stderr, "size_bench: cannot read %s\n", exe.c_str());
+    return 1;
+  }
+  HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  HRSRC sheet = module ? FindResourceA(module, "PACK", MAKEINTRESOURCEA(2)) : nullptr;
+  const DWORD sheet_bytes = sheet ? SizeofResource(module, sheet) : 0;
+  if (module) FreeLibrary(module);
+  if (sheet_bytes == 0) {
+    std::fprintf(stderr, "size_bench: no card sheet in %s\n", exe.c_str());
+    return 1;
+  }
+  const double exe_bytes = static_cast<double>(file.nFileSizeLow);
+  std::printf("installer size vs its card sheet: ratio %.2f (%lu bytes vs %lu bytes)\n", exe_bytes / sheet_bytes,
+              file.nFileSizeLow, sheet_bytes);
+  return 0;
+}

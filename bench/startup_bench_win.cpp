@@ -1,0 +1,121 @@
+// Times the installer's start: from starting its process to its first idle
+// message loop after the first paint (WaitForInputIdle), against the empty
+// maximised window program built beside it. The two alternate, after one
+// start of each that is not counted, so both see the same cache.
+//   startup_bench [starts]   default 7 of each
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h = nullptr) : h_(h) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    if (h_) CloseHandle(h_);
+  }
+  HANDLE Get() const { return h_; }
+  void Reset(HANDLE h) {
+    if (h_) CloseHandle(h_);
+    h_ = h;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+std::string Beside(const char* name) {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof(path));
+  std::string dir = path;
+  return dir.substr(0, dir.find_last_of('\\') + 1) + name;
+}
+
+double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+struct WindowSearch {
+  DWORD process_id;
+  HWND found;
+};
+
+BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<WindowSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->process_id && IsWindowVisible(window)) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Starts the program, waits for its first idle loop, checks that its window
+// is there and painted by then, closes it. The time to the idle loop.
+double TimeStart(const std::string& exe) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info = {};
+  LARGE_INTEGER start, idle;
+  QueryPerformanceCounter(&start);
+  if (!CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    throw std::runtime_error("cannot start " + exe);
+  Handle process(info.hProcess), thread(info.hThread);
+  const DWORD waited = WaitForInputIdle(info.hProcess, 120000);
+  QueryPerformanceCounter(&idle);
+
+  WindowSearch search{info.dwProcessId, nullptr};
+  EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
+  const bool painted = search.found && !GetUpdateRect(search.found, nullptr, FALSE);
+  if (search.found) PostMessageA(search.found, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(info.hProcess, 60000) != WAIT_OBJECT_0) {
+    TerminateProcess(info.hProcess, 1);
+    throw std::runtime_error(exe + " did not end when its window was closed");
+  }
+  if (waited != 0) throw std::runtime_error(exe + " never became idle");
+  if (!search.found) throw std::runtime_error(exe + " was idle with no window shown");
+  if (!painted) throw std::runtime_error(exe + " was idle before its window was painted");
+  return Milliseconds(start, idle);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int starts = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 7;
+  const std::string installer = Beside("VelmorineSetup.exe");
+  const std::string empty = Beside("empty_window.exe");
+  std::vector<double> ours, baseline;
+  try {
+    TimeStart(installer);
+    TimeStart(empty);
+    for (int i = 0; i < starts; ++i) {
+      ours.push_back(TimeStart(installer));
+      baseline.push_back(TimeStart(empty));
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "startup_bench: %s\n", e.what());
+    return 1;
+  }
+  const double ours_ms = Median(ours), baseline_ms = Median(baseline);
+  std::fprintf(stderr, "  start-up: median of %d starts each\n", starts);
+  std::printf("start-up to the first idle loop after the first paint vs an empty maximised window: "
+              "ratio %.2f (%.1f ms vs %.1f ms)\n",
+              ours_ms / baseline_ms, ours_ms, baseline_ms);
+  return 0;
+}

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Set-up, build, then every benchmark (bench/*_bench_win.cpp) in one Wine
+# session of its own. Each benchmark prints its figures as ratios against a
+# baseline measured in the same run; what the tools and the benchmarks say
+# besides goes to build/bench.log.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+STEP_LOG=$root/build/bench.log
+mkdir -p build
+: >"$STEP_LOG"
+. tools/steps.sh
+
+STEP_LOG=$STEP_LOG bash tools/setup.sh || exit 1
+
+# Every program in bench/ is built (a benchmark may start another one built
+# beside it); the *_bench ones are run.
+programs=() benches=()
+for src in bench/*_win.cpp; do
+  name=$(basename "$src" _win.cpp)
+  programs+=("$name")
+  case $name in *_bench) benches+=("$name") ;; esac
+done
+echo "build: build/bin/VelmorineSetup.exe and ${#benches[@]} benchmarks"
+quietly cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel ||
+  fail "build: configuring the build failed"
+quietly cmake --build build -j"$(nproc)" --target VelmorineSetup "${programs[@]}" ||
+  fail "build: compiling the benchmarks failed"
+
+prefix=$root/build/bench-prefix session=$root/build/bench-session
+trap 'bash tools/wine-session.sh stop "$prefix" "$session" >>"$STEP_LOG" 2>&1 || true' EXIT
+echo "wine: starting a Wine session"
+quietly bash tools/wine-session.sh start "$prefix" "$session" || fail "wine: starting the Wine session failed"
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+DISPLAY=$(cat "$session/display")
+export DISPLAY
+
+failed=0
+out=$root/build/bench.out
+for name in "${benches[@]}"; do
+  echo "== $name" >>"$STEP_LOG"
+  status=0
+  timeout -k 10 900 wine "$root/build/bin/$name.exe" >"$out" 2>>"$STEP_LOG" || status=$?
+  cat "$out" >>"$STEP_LOG"
+  cat "$out"
+  if [ "$status" -ne 0 ]; then
+    echo "bench: $name failed (exit code $status); see $STEP_LOG" >&2
+    failed=1
+  fi
+done
+rm -f "$out"
+[ "$failed" -eq 0 ] || fail "bench: not every benchmark ran"
