@@ -1,0 +1,269 @@
+// packcheck: a good pack image passes; each hand-broken copy (a few bytes
+// changed) is refused with the message that names its fault; the command
+// line prints one line per file and exits 0, 1 or 2.
+#include "tools/packcheck/pack_image.h"
+
+#include "tests/common/pack_image_builder.h"
+#include "tests/host/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const Bytes& Sheet() {
+  static const Bytes sheet = [] {
+    std::ifstream in(std::string(VELMORINE_SOURCE_DIR) + "/ui/art/pack.dib", std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  return sheet;
+}
+
+std::string Check(const Bytes& d) { return CheckPackImage(d.data(), d.size()); }
+
+// Sheet offsets, from the start of the sheet.
+constexpr size_t kPixels = 40 + 1024;
+size_t PixelAt(int x, int y) { return kPixels + static_cast<size_t>(383 - y) * 640 + x; }
+
+void FillCell(PackImage& im, int row, int column, uint8_t index) {
+  for (int y = row * 96; y < (row + 1) * 96; ++y)
+    for (int x = column * 71; x < (column + 1) * 71; ++x) im.bytes[im.sheet + PixelAt(x, y)] = index;
+}
+
+TEST(PackCheck, TheSheetAndAnImageCarryingItPass) {
+  ASSERT_EQ(Sheet().size(), 246838u);
+  EXPECT_EQ(CheckCardSheet(Sheet().data(), Sheet().size()), "");
+  EXPECT_EQ(Check(BuildPackImage(Sheet()).bytes), "");
+  // The 14 bytes after the rows are optional.
+  Bytes bare(Sheet().begin(), Sheet().end() - 14);
+  EXPECT_EQ(CheckCardSheet(bare.data(), bare.size()), "");
+}
+
+struct Broken {
+  const char* what;
+  std::function<void(PackImage&)> change;
+  const char* message;  // the whole message, or its start when it ends in "..."
+};
+
+TEST(PackCheck, EachBrokenCopyIsRefusedWithItsFault) {
+  const std::vector<Broken> cases = {
+      {"empty file", [](PackImage& im) { im.bytes.clear(); }, "the file is empty"},
+      {"no MZ", [](PackImage& im) { im.bytes[0] = 'Z'; }, "not a Windows program (no MZ header)"},
+      {"tiny file", [](PackImage& im) { im.bytes.resize(20); }, "not a Windows program (no MZ header)"},
+      {"PE offset past the end", [](PackImage& im) { PutLE32(im.bytes, 0x3C, 0xFFFFFFF0u); },
+       "not a Windows program: its PE header offset (4294967280) lies past the end of the file"},
+      {"no PE signature", [](PackImage& im) { im.bytes[im.pe + 1] = 'X'; },
+       "not a 32-bit Windows program (no PE signature)"},
+      {"64-bit", [](PackImage& im) { PutLE16(im.bytes, im.optional, 0x20B); },
+       "a 64-bit image; the game reads 32-bit pack files only"},
+      {"odd magic", [](PackImage& im) { PutLE16(im.bytes, im.optional, 0x107); },
+       "not a 32-bit PE image (optional header magic 0x107)"},
+      {"other machine", [](PackImage& im) { PutLE16(im.bytes, im.pe + 4, 0x1C4); },
+       "built for machine type 0x1c4; the game reads 32-bit x86 images (0x14c)"},
+      {"two directory entries", [](PackImage& im) { PutLE32(im.bytes, im.optional + 92, 2); },
+       "the image has no resource directory, so no card sheet"},
+      {"short optional header", [](PackImage& im) { PutLE16(im.bytes, im.pe + 20, 100); },
+       "the image has no resource directory, so no card sheet"},
+      {"resource address 0", [](PackImage& im) { PutLE32(im.bytes, im.resource_entry, 0); },
+       "the image has no resources, so no card sheet"},
+      {"huge section count", [](PackImage& im) { PutLE16(im.bytes, im.pe + 6, 0xFFFF); },
+       "the PE section table runs past the end of the file"},
+      {"cut short", [](PackImage& im) { im.bytes.resize(im.bytes.size() - 5000); },
+       "the file is cut short: it has ..."},
+      {"section raw size wraps", [](PackImage& im) { PutLE32(im.bytes, im.section + 16, 0xFFFFFF00u); PutLE32(im.bytes, im.section + 8, 0); },
+       "the file is cut short: it has ..."},
+      {"resources outside the section", [](PackImage& im) { PutLE32(im.bytes, im.resource_entry, 0x90000); },
+       "the resource directory (address 0x90000) lies in no section of the file"},
+      {"root claims 65535 entries", [](PackImage& im) { PutLE16(im.bytes, im.tree + 14, 0xFFFF); },
+       "the resource directory is damaged: a directory claims 65535 entries, more than the resources hold"},
+      {"names claim 131070 entries", [](PackImage& im) { PutLE16(im.bytes, im.names + 12, 0xFFFF); PutLE16(im.bytes, im.names + 14, 0xFFFF); },
+       "the resource directory is damaged: a directory claims 131070 entries, more than the resources hold"},
+      {"directory offset past the end", [](PackImage& im) { PutLE32(im.bytes, im.type_entry + 4, 0xFFFFFFF8u); },
+       "the resource directory is damaged: a directory lies past the end of the resources"},
+      {"no bitmaps", [](PackImage& im) { PutLE32(im.bytes, im.type_entry, 3); },
+       "no bitmap resources: the card sheet must be a bitmap resource named PACK"},
+      {"type entry loops to the root", [](PackImage& im) { PutLE32(im.bytes, im.type_entry + 4, 0x80000000u); },
+       "the resource directory is damaged: it loops back on itself"},
+      {"name entry loops to its directory",
+       [](PackImage& im) { PutLE32(im.bytes, im.pack_entry + 4, 0x80000000u | static_cast<uint32_t>(im.names - im.tree)); },
+       "the resource directory is damaged: it loops back on itself"},
+      {"type entry to data", [](PackImage& im) { PutLE32(im.bytes, im.type_entry + 4, 0x18); },
+       "the resource directory is damaged: a data entry where a directory belongs"},
+      {"PACK renamed", [](PackImage& im) { im.bytes[im.pack_name + 8] = 'X'; },
+       "no bitmap named PACK (the bitmaps here: FRIEZE, PACX)"},
+      {"PACK lower case", [](PackImage& im) { im.bytes[im.pack_name + 2] = 'p'; },
+       "no bitmap named PACK (the bitmaps here: FRIEZE, pACK)"},
+      {"PACK by number", [](PackImage& im) { PutLE32(im.bytes, im.pack_entry, 101); },
+       "no bitmap named PACK (the bitmaps here: FRIEZE, #101)"},
+      {"name past the end", [](PackImage& im) { PutLE32(im.bytes, im.pack_entry, 0xFFFFFFFFu); },
+       "the resource directory is damaged: a resource name lies past the end of the resources"},
+      {"name running past the end",
+       [](PackImage& im) {
+         const size_t last = im.bytes.size() - 2;
+         PutLE16(im.bytes, last, 5);
+         PutLE32(im.bytes, im.pack_entry, 0x80000000u | static_cast<uint32_t>(last - im.tree));
+       },
+       "the resource directory is damaged: a resource name lies past the end of the resources"},
+      {"US English", [](PackImage& im) { PutLE32(im.bytes, im.language_entry, 0x409); },
+       "the bitmap PACK is not in the neutral language (it is in language 0x0409); compile it with LANGUAGE "
+       "LANG_NEUTRAL, SUBLANG_NEUTRAL"},
+      {"no languages", [](PackImage& im) { PutLE16(im.bytes, im.languages + 14, 0); },
+       "the bitmap PACK has no data in any language"},
+      {"language entry to a directory", [](PackImage& im) { PutLE32(im.bytes, im.language_entry + 4, 0x80000000u); },
+       "the resource directory is damaged: a directory where the PACK bitmap's data belongs"},
+      {"data entry past the end", [](PackImage& im) { PutLE32(im.bytes, im.language_entry + 4, 0x7FFFFFF0u); },
+       "the resource directory is damaged: the PACK bitmap's entry lies past the end of the resources"},
+      {"data address outside", [](PackImage& im) { PutLE32(im.bytes, im.data_entry, 0x80000); },
+       "the PACK bitmap's data (246838 bytes at address 0x80000) lies outside the file's sections"},
+      {"data size 4 GiB", [](PackImage& im) { PutLE32(im.bytes, im.data_entry + 4, 0xFFFFFFFFu); },
+       "the PACK bitmap's data (4294967295 bytes at address ...) lies outside the file's sections"},
+      {"data size 30", [](PackImage& im) { PutLE32(im.bytes, im.data_entry + 4, 30); },
+       "the card sheet is 30 bytes, shorter than its 40-byte header"},
+      {"core header", [](PackImage& im) { PutLE32(im.bytes, im.sheet, 12); },
+       "the card sheet's header is 12 bytes; it must be the 40-byte info header"},
+      {"640 wide", [](PackImage& im) { PutLE32(im.bytes, im.sheet + 4, 640); },
+       "the card sheet is 640 x 384 pixels; it must be 639 x 384 (9 x 4 cells of 71 x 96)"},
+      {"negative width", [](PackImage& im) { PutLE32(im.bytes, im.sheet + 4, 0x80000000u); },
+       "the card sheet is -2147483648 x 384 pixels; it must be 639 x 384 (9 x 4 cells of 71 x 96)"},
+      {"top-down", [](PackImage& im) { PutLE32(im.bytes, im.sheet + 8, static_cast<uint32_t>(-384)); },
+       "the card sheet is stored top-down (height -384); it must be stored bottom-up (height 384)"},
+      {"two planes", [](PackImage& im) { PutLE16(im.bytes, im.sheet + 12, 2); },
+       "the card sheet has 2 planes; it must have 1"},
+      {"24 bits", [](PackImage& im) { PutLE16(im.bytes, im.sheet + 14, 24); },
+       "the card sheet has 24 bits per pixel; it must have 8 (a 256-colour table)"},
+      {"run-length", [](PackImage& im) { PutLE32(im.bytes, im.sheet + 16, 1); },
+       "the card sheet is compressed (compression 1); it must be uncompressed"},
+      {"image size field", [](PackImage& im) { PutLE32(im.bytes, im.sheet + 20, 1000); },
+       "the card sheet's image size field says 1000 bytes; 639 x 384 at 8 bits is 245760 (or 0)"},
+      {"300 colours", [](PackImage& im) { PutLE32(im.bytes, im.sheet + 32, 300); },
+       "the card sheet's colour table claims 300 colours; 8 bits allow at most 256"},
+      {"16 colours in a 256-colour sheet", [](PackImage& im) { PutLE32(im.bytes, im.sheet + 32, 16); },
+       "the card sheet is 246838 bytes; with 16 colours it must be 245878 (header, colour table, pixel rows and 14 "
+       "trailing bytes)"},
+      {"sheet one byte long", [](PackImage& im) { PutLE32(im.bytes, im.data_entry + 4, 246839); },
+       "the card sheet is 246839 bytes; with 256 colours it must be 246838 (header, colour table, pixel rows and 14 "
+       "trailing bytes)"},
+      {"sheet cut short", [](PackImage& im) { PutLE32(im.bytes, im.data_entry + 4, 200000); },
+       "the card sheet is cut short: 200000 bytes, but its header, 256 colours and pixel rows need 246824"},
+      {"pixel beyond the table",
+       [](PackImage& im) {
+         PutLE32(im.bytes, im.sheet + 32, 250);
+         PutLE32(im.bytes, im.data_entry + 4, 40 + 1000 + 245760);
+         im.bytes[im.sheet + 40 + 1000 + 245760 - 640] = 251;  // top row, first pixel
+       },
+       "the pixel at 0, 0 uses colour 251, but the colour table has only 250 colours"},
+      {"blank 7 of spades", [](PackImage& im) { FillCell(im, 0, 0, 7); },
+       "blank cells (one colour throughout): the 7 of spades"},
+      {"blank back and queen",
+       [](PackImage& im) {
+         FillCell(im, 2, 8, 0);
+         FillCell(im, 3, 5, 3);
+       },
+       "blank cells (one colour throughout): the card back in row 3, the queen of hearts"},
+      {"eight blank cells",
+       [](PackImage& im) {
+         for (int c = 0; c < 8; ++c) FillCell(im, 1, c, 1);
+       },
+       "blank cells (one colour throughout): the 7 of clubs, the 8 of clubs, the 9 of clubs, the 10 of clubs, "
+       "the jack of clubs, the queen of clubs and 2 more"},
+      {"all blank",
+       [](PackImage& im) {
+         for (int r = 0; r < 4; ++r)
+           for (int c = 0; c < 9; ++c) FillCell(im, r, c, 0);
+       },
+       "the card sheet is blank: every cell is one colour throughout"},
+  };
+  for (const Broken& b : cases) {
+    SCOPED_TRACE(b.what);
+    PackImage im = BuildPackImage(Sheet());
+    b.change(im);
+    const std::string found = Check(im.bytes);
+    const std::string expected = b.message;
+    const size_t dots = expected.find("...");
+    if (dots == std::string::npos) {
+      EXPECT_EQ(found, expected);
+    } else {
+      EXPECT_EQ(found.substr(0, dots), expected.substr(0, dots)) << found;
+      EXPECT_EQ(found.substr(found.size() - (expected.size() - dots - 3)), expected.substr(dots + 3)) << found;
+    }
+  }
+}
+
+// Same-coloured cells are blank even when their pixels use different table
+// entries holding the same colour.
+TEST(PackCheck, ACellIsBlankByColourNotByIndex) {
+  PackImage im = BuildPackImage(Sheet());
+  FillCell(im, 0, 3, 1);
+  for (int i = 0; i < 4; ++i) im.bytes[im.sheet + 40 + 4 * 2 + i] = im.bytes[im.sheet + 40 + 4 * 1 + i];
+  im.bytes[im.sheet + PixelAt(3 * 71 + 5, 7)] = 2;
+  EXPECT_EQ(Check(im.bytes), "blank cells (one colour throughout): the 10 of spades");
+}
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the tool in `dir` (or here), its error output dropped.
+ToolRun RunPackcheck(const std::string& args, const std::string& dir = ".") {
+  ToolRun run;
+  FILE* pipe = popen(("cd '" + dir + "' && " + PACKCHECK_PATH + " " + args + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(PackCheckCommand, OneLinePerFileAndTheExitCodeOfTheWorst) {
+  TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const Bytes good = BuildPackImage(Sheet()).bytes;
+  PackImage broken = BuildPackImage(Sheet());
+  PutLE32(broken.bytes, broken.language_entry, 0x419);
+  const std::string good_path = dir.Write("Good.zpk", std::string(good.begin(), good.end()));
+  const std::string broken_path = dir.Write("Broken.zpk", std::string(broken.bytes.begin(), broken.bytes.end()));
+  const std::string gone = dir.Path() + "/Gone.zpk";
+
+  ToolRun run = RunPackcheck(good_path);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, good_path + ": ok\n");
+
+  run = RunPackcheck(good_path + " " + broken_path + " " + gone + " " + dir.Path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, good_path + ": ok\n" + broken_path +
+                         ": the bitmap PACK is not in the neutral language (it is in language 0x0419); compile it "
+                         "with LANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL\n" +
+                         gone + ": no such file\n" + dir.Path() + ": cannot be read: a read error\n");
+
+  // A file named like an option is checked after "--".
+  dir.Write("-x.zpk", std::string(good.begin(), good.end()));
+  run = RunPackcheck("-- -x.zpk", dir.Path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "-x.zpk: ok\n");
+  EXPECT_EQ(RunPackcheck("-x.zpk", dir.Path()).status, 2);
+}
+
+TEST(PackCheckCommand, UsageErrorsExitTwoAndCheckNothing) {
+  for (const char* args : {"", "--", "-v", "--installed extra", "--help x.zpk"}) {
+    SCOPED_TRACE(args);
+    const ToolRun run = RunPackcheck(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+  }
+  // The registry listing exists only on Windows.
+  EXPECT_EQ(RunPackcheck("--installed").status, 2);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// packcheck FILE...     checks each pack file as the game reads it
+// packcheck --installed (Windows) lists the packs registered for the game
+// Exit code: 0 all valid, 1 any invalid, 2 usage error.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/packcheck/installed.h"
+#include "tools/packcheck/pack_file.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: packcheck FILE...    check pack files (installers or .zpk) as the game reads them\n"
+               "       packcheck --installed  list the packs registered for the game (Windows)\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  if (std::strcmp(argv[1], "--installed") == 0) return argc == 2 ? ListInstalledPacks() : Usage();
+  int first = 1;
+  if (std::strcmp(argv[1], "--") == 0) ++first;
+  for (int i = first; i < argc; ++i)
+    if (first == 1 && argv[i][0] == '-' && argv[i][1] != '\0') return Usage();
+  if (first == argc) return Usage();
+
+  int status = 0;
+  for (int i = first; i < argc; ++i) {
+    const std::string fault = CheckPackFile(argv[i]);
+    std::printf("%s: %s\n", argv[i], fault.empty() ? "ok" : fault.c_str());
+    if (!fault.empty()) status = 1;
+  }
+  return status;
+}

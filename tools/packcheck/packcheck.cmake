@@ -1,0 +1,25 @@
+# packcheck: a pack file checked as the game reads it. Natively for pack
+# authors and CI, and as a 32-bit Windows console program for players.
+# Included, not a subdirectory: the host build's test list is read from
+# the Windows build's directory.
+set(PACKCHECK_DIR ${CMAKE_SOURCE_DIR}/tools/packcheck)
+add_library(packcheck_core STATIC ${PACKCHECK_DIR}/pack_image.cpp ${PACKCHECK_DIR}/pack_file.cpp)
+target_include_directories(packcheck_core PUBLIC ${CMAKE_SOURCE_DIR})
+
+if(WIN32)
+  add_executable(packcheck ${PACKCHECK_DIR}/main.cpp ${PACKCHECK_DIR}/installed_win.cpp)
+  target_link_libraries(packcheck packcheck_core advapi32)
+  target_link_options(packcheck PRIVATE -s)
+
+  # Every installer the build makes passes, read by both builds of the tool.
+  set(installers "Z:$<TARGET_FILE:VelmorineSetup>")
+  add_test(NAME packcheck.installers COMMAND packcheck ${installers})
+  set_tests_properties(packcheck.installers PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 300)
+  add_test(NAME host.packcheck_installers COMMAND ${CMAKE_BINARY_DIR}/host/packcheck $<TARGET_FILE:VelmorineSetup>)
+else()
+  add_executable(packcheck ${PACKCHECK_DIR}/main.cpp ${PACKCHECK_DIR}/installed_host.cpp)
+  target_link_libraries(packcheck packcheck_core)
+  target_link_libraries(host_packcheck_test packcheck_core)
+  target_compile_definitions(host_packcheck_test PRIVATE PACKCHECK_PATH="$<TARGET_FILE:packcheck>")
+  add_dependencies(host_packcheck_test packcheck)
+endif()
