@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-STEP_LOG=$root/build/bench.log
+STEP_LOG=build/bench.log
 mkdir -p build
 : >"$STEP_LOG"
 . tools/steps.sh

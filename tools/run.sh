@@ -17,7 +17,7 @@ case "${1:-}" in
   *) echo "usage: $0 [--docs]" >&2; exit 2 ;;
 esac
 
-STEP_LOG=$root/build/run.log
+STEP_LOG=build/run.log
 mkdir -p build
 : >"$STEP_LOG"
 . tools/steps.sh
@@ -51,12 +51,12 @@ fi
 
 if [ -n "${DISPLAY:-}" ]; then
   xdpyinfo >/dev/null 2>>"$STEP_LOG" || fail "run: cannot open the display $DISPLAY"
-  echo "run: the installer is open on display $DISPLAY; close it to return"
+  echo "run: starting the installer on display $DISPLAY; close its window to return"
   status=0
   quietly wine "$exe" || status=$?
   if [ "$status" -ne 0 ]; then
     echo "run: the installer exited with code $status" >&2
-    tail -n 15 "$STEP_LOG" | sed 's/^/  | /' >&2
+    log_tail
   fi
   exit "$status"
 fi

@@ -6,7 +6,7 @@
 # $STEP_LOG (build/setup.log unless the caller names another).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-STEP_LOG=${STEP_LOG:-$PWD/build/setup.log}
+STEP_LOG=${STEP_LOG:-build/setup.log}
 . tools/steps.sh
 
 SUDO=""

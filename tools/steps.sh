@@ -10,12 +10,17 @@ quietly() {
   "$@" >>"$STEP_LOG" 2>&1
 }
 
-# Says what failed, shows the end of the log and stops.
-fail() {
-  echo "$1" >&2
+# The end of the log, for a step that went wrong.
+log_tail() {
   if [ -s "$STEP_LOG" ]; then
     echo "  last lines of $STEP_LOG:" >&2
     tail -n 15 "$STEP_LOG" | sed 's/^/  | /' >&2
   fi
+}
+
+# Says what failed, shows the end of the log and stops.
+fail() {
+  echo "$1" >&2
+  log_tail
   exit 1
 }
