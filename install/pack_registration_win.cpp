@@ -1,5 +1,7 @@
 #include "install/pack_registration_win.h"
 
+#include <vector>
+
 #include "identity/pack_identity.h"
 #include "install/pack_names.h"
 #include "platform/exceptions.h"
@@ -22,6 +24,52 @@ bool HoldsText(const PackValue& value) {
   }
 }
 
+// What the game's entries held before, so that a registration that cannot
+// be completed leaves them as they were: the game sees all three values of
+// the new pack file or none of them.
+class EntriesBefore {
+ public:
+  explicit EntriesBefore(const PackValue (&values)[3]) : key_existed_(RegStore->HasSubKey(kPackSubKey)) {
+    for (const PackValue& value : values) entries_.push_back(Read(value.name));
+  }
+
+  void Restore(const PackValue (&values)[3]) const {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      const Entry& entry = entries_[i];
+      try {
+        if (entry.kind == Kind::Text) RegStore->WriteValue(kPackSubKey, values[i].name, entry.text);
+        if (entry.kind == Kind::Missing) RegStore->DeleteValue(kPackSubKey, values[i].name);
+      } catch (const ERegistryException&) {
+        // Nothing more can be done; the user is told it is not registered.
+      }
+    }
+    if (!key_existed_) RegStore->DeleteEmptyKey(kPackSubKey);
+  }
+
+ private:
+  // A value of another type cannot be put back through the store.
+  enum class Kind { Missing, Text, Other };
+  struct Entry {
+    Kind kind;
+    std::string text;
+  };
+
+  static Entry Read(const std::string& name) {
+    // A text read back never holds a zero byte.
+    const std::string missing(1, '\0');
+    try {
+      std::string text = RegStore->ReadValue(kPackSubKey, name, missing);
+      if (text == missing) return Entry{Kind::Missing, std::string()};
+      return Entry{Kind::Text, std::move(text)};
+    } catch (const ERegistryException&) {
+      return Entry{Kind::Other, std::string()};
+    }
+  }
+
+  bool key_existed_;
+  std::vector<Entry> entries_;
+};
+
 }  // namespace
 
 std::string RegistrationFailedMessage(const std::string& pack_path) {
@@ -36,11 +84,15 @@ void RegisterPack(const std::string& pack_path) {
       {LatinNameValueName(PackNumber), PackTitle},
       {CyrillicNameValueName(PackNumber), PackTitleCyr},
   };
+  const EntriesBefore before(values);
+  bool registered = true;
   try {
     for (const PackValue& value : values) RegStore->WriteValue(kPackSubKey, value.name, value.text);
   } catch (const ERegistryException&) {
-    throw ERegistryException(RegistrationFailedMessage(pack_path));
+    registered = false;
   }
-  for (const PackValue& value : values)
-    if (!HoldsText(value)) throw ERegistryException(RegistrationFailedMessage(pack_path));
+  for (const PackValue& value : values) registered = registered && HoldsText(value);
+  if (registered) return;
+  before.Restore(values);
+  throw ERegistryException(RegistrationFailedMessage(pack_path));
 }

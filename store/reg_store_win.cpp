@@ -68,3 +68,23 @@ bool tCipherReg::HasSubKey(const std::string& name) {
   KeyRelease release(*this);
   return KeyExists(name);
 }
+
+bool tCipherReg::DeleteValue(const std::string& subKey, const std::string& name) {
+  if (!SafeOpenKey(ProductKey + subKey, false)) return true;  // no key, no value
+  KeyRelease release(*this);
+  const LONG status = RegDeleteValueA(CurrentKey(), name.c_str());
+  return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
+void tCipherReg::DeleteEmptyKey(const std::string& subKey) {
+  if (!SafeOpenKey(ProductKey + subKey, false)) return;
+  DWORD sub_keys = 0, values = 0;
+  const bool empty = RegQueryInfoKeyA(CurrentKey(), nullptr, nullptr, nullptr, &sub_keys, nullptr, nullptr,
+                                      &values, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+                     sub_keys == 0 && values == 0;
+  ReleaseKey();
+  if (empty && SafeOpenKey(ProductKey, false)) {
+    KeyRelease release(*this);
+    RegDeleteKeyA(CurrentKey(), subKey.c_str());
+  }
+}

@@ -31,6 +31,10 @@ class tCipherReg : public TRegistry {
                         const std::string& defaultValue);
   // Opens the product key itself and asks for Name below it.
   bool HasSubKey(const std::string& name);
+  // Removes the value; false when it is still there.
+  bool DeleteValue(const std::string& subKey, const std::string& name);
+  // Removes the sub-key of the product key when it holds nothing.
+  void DeleteEmptyKey(const std::string& subKey);
 };
 
 extern tCipherReg* RegStore;
