@@ -1,0 +1,105 @@
+// The install run over and over on the same layout, inside this process:
+// a first install into a directory that does not exist yet, or a reinstall
+// over an older pack file that the registry names. After each run the
+// layout is checked for what must hold whatever call failed or wherever the
+// process ended.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/box_watcher_win.h"
+#include "tests/support/product_key_win.h"
+
+enum class SweepCase { FirstInstall, Reinstall };
+const char* SweepCaseName(SweepCase c);
+
+// Every key and value below the product key, by path.
+struct RegistryImage {
+  std::set<std::string> keys;
+  std::map<std::string, RawValue> values;  // "Pack\Pack6", "\Zorvanel", ...
+  bool operator==(const RegistryImage& other) const;
+  bool operator!=(const RegistryImage& other) const { return !(*this == other); }
+};
+RegistryImage ReadProductTree();
+
+// The directory and the registry of one case, laid out afresh for each run.
+class SweepLayout {
+ public:
+  // root: an empty directory of the test's; installer: the bytes the pack
+  // file gets.
+  SweepLayout(const std::string& root, SweepCase c, std::string installer);
+
+  void LayOut();
+  SweepCase Case() const { return case_; }
+  // What the directory field shows.
+  const std::string& DirectoryText() const { return directory_text_; }
+  const std::string& PackPath() const { return pack_path_; }
+
+  // Problems found, empty when none. After a run that failed at one call:
+  // the old pack file (or none) or the complete new one, nothing of ours
+  // beside it, the registry as before or complete.
+  std::vector<std::string> CheckAfterFailure() const;
+  // After a run the process did not finish: old or complete new pack file,
+  // at most one file of ours beside it, every value that changed belongs to
+  // a complete pack file.
+  std::vector<std::string> CheckAfterCrash() const;
+  // After a finished install: the complete pack file alone, all three values.
+  std::vector<std::string> CheckComplete() const;
+
+ private:
+  enum class PackState { Absent, Old, New, Other };
+  PackState Pack() const;
+  // Names in the install directory that were not there before, besides the
+  // pack file.
+  std::vector<std::string> NewNames() const;
+  bool RegistryComplete() const;
+
+  SweepCase case_;
+  std::string installer_;
+  std::string old_pack_;
+  std::string dir_;
+  std::string directory_text_;
+  std::string pack_path_;
+  std::vector<std::string> names_before_;
+  RegistryImage registry_before_;
+};
+
+// The program's modules, application and main window, set up as the
+// program start does; the window is not shown.
+class InstallerWindow {
+ public:
+  InstallerWindow();
+  InstallerWindow(const InstallerWindow&) = delete;
+  InstallerWindow& operator=(const InstallerWindow&) = delete;
+  ~InstallerWindow();
+
+  void SetDirectoryText(const std::string& text);
+  // As the button's click notification reaches the window: an exception
+  // goes to the application's error box.
+  void ClickInstall();
+  // Not closed by the program and still a window.
+  bool Open() const;
+
+ private:
+  struct Modules;
+  std::unique_ptr<Modules> modules_;
+};
+
+// What the boxes of one run told the user.
+struct RunReport {
+  std::vector<SeenBox> boxes;
+  bool finished = false;         // a box said "Pack installation finished"
+  std::string completion;        // that box's text
+  std::string error;             // the text of the error box, if one came
+  bool error_box_clear = false;  // titled with the program and stating what failed
+};
+RunReport ReadBoxes(const std::vector<SeenBox>& boxes);
+
+// One line for a list of problems.
+std::string JoinProblems(const std::vector<std::string>& problems);

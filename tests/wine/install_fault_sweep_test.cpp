@@ -1,0 +1,125 @@
+// Every file and registry call of an install fails in turn, with the error
+// the system gives for it in life, on a first install and on a reinstall
+// over an older pack file. After each: the old pack file (or none) or the
+// complete new one, nothing of ours left beside it, the registry as before
+// or complete, an error box that says what failed and never a false
+// "Pack installation finished", and the window still open for a second
+// install that then succeeds. Then each write is acknowledged and lost
+// in turn, which only the check of the copy against its source can see.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/support/box_watcher_win.h"
+#include "tests/support/fault_injection_win.h"
+#include "tests/support/install_sweep_win.h"
+#include "tests/support/scratch_dir_win.h"
+
+namespace {
+
+std::string Describe(const CountedCall& call) { return call.function + "(" + call.subject + ")"; }
+
+class InstallFaultSweep : public ::testing::TestWithParam<SweepCase> {
+ protected:
+  void SetUp() override {
+    installer_ = ReadWholeFile(VELMORINE_EXE_PATH);
+    ASSERT_GT(installer_.size(), 100000u);
+    injector_.SetExeStandIn(VELMORINE_EXE_PATH);
+  }
+
+  // One click on Install with the injector armed as asked; what the boxes said.
+  RunReport Install(InstallerWindow& window, Fault fault = Fault::None, int at = 0) {
+    boxes_.Clear();
+    injector_.Arm(fault, at);
+    window.ClickInstall();
+    injector_.Disarm();
+    return ReadBoxes(boxes_.Boxes());
+  }
+
+  // The install on a fresh layout with call k disturbed, and everything
+  // checked that must hold afterwards; true when it finished all the same.
+  bool InstallDisturbed(SweepLayout& layout, const std::vector<CountedCall>& calls, Fault fault, int k) {
+    const int count = static_cast<int>(calls.size());
+    const std::string where = std::string(SweepCaseName(layout.Case())) + ", call " + std::to_string(k) + " of " +
+                              std::to_string(count) + (fault == Fault::LoseWrite ? " lost: " : " failing: ") +
+                              Describe(calls[k - 1]);
+    layout.LayOut();
+    InstallerWindow window;
+    window.SetDirectoryText(layout.DirectoryText());
+    const RunReport report = Install(window, fault, k);
+    EXPECT_TRUE(injector_.Fired()) << where << ": the install made fewer calls this time";
+    if (!injector_.Fired()) return false;
+    EXPECT_EQ(injector_.Calls()[k - 1].function, calls[k - 1].function) << where << ": another call came there";
+
+    if (report.finished) {
+      // A failure the install could not notice or got round: then
+      // everything must be complete, and no error shown beside it.
+      EXPECT_EQ(report.completion, "Pack installation finished\r\n" + layout.PackPath()) << where;
+      EXPECT_EQ(report.error, "") << where;
+      EXPECT_EQ(JoinProblems(layout.CheckComplete()), "") << where;
+      std::printf("  %s -> finished\n", where.c_str());
+      return true;
+    }
+    EXPECT_TRUE(report.error_box_clear) << where << ": the user saw \"" << report.error << "\"";
+    EXPECT_TRUE(window.Open()) << where;
+    EXPECT_EQ(JoinProblems(layout.CheckAfterFailure()), "") << where;
+    std::printf("  %s -> \"%s\"\n", where.c_str(), report.error.substr(0, report.error.find('\r')).c_str());
+
+    // The user tries again, undisturbed.
+    const RunReport again = Install(window);
+    EXPECT_TRUE(again.finished) << where << ": the second install said \"" << again.error << "\"";
+    EXPECT_EQ(JoinProblems(layout.CheckComplete()), "") << where << ", after the second install";
+    return false;
+  }
+
+  ProductKeyCleaner cleaner_;
+  ScratchDir scratch_;
+  std::string installer_;
+  FaultInjector injector_;
+  BoxWatcher boxes_;
+};
+
+TEST_P(InstallFaultSweep, EveryCallFailingInTurnLosesNothing) {
+  const SweepCase sweep_case = GetParam();
+  SweepLayout layout(scratch_.Path(), sweep_case, installer_);
+  const ULONGLONG start = GetTickCount64();
+
+  // The calls an undisturbed install makes.
+  std::vector<CountedCall> calls;
+  {
+    layout.LayOut();
+    InstallerWindow window;
+    window.SetDirectoryText(layout.DirectoryText());
+    const RunReport report = Install(window);
+    calls = injector_.Calls();
+    ASSERT_TRUE(report.finished) << report.error;
+    ASSERT_EQ(JoinProblems(layout.CheckComplete()), "");
+  }
+  const int count = static_cast<int>(calls.size());
+  ASSERT_GT(count, 0);
+
+  int refused = 0, finished_anyway = 0, lost_writes = 0;
+  for (int k = 1; k <= count; ++k) {
+    if (InstallDisturbed(layout, calls, Fault::Fail, k)) ++finished_anyway;
+    else ++refused;
+  }
+  // The copy is checked against the source: a write that was acknowledged
+  // and not kept must not reach the pack file's place either.
+  for (int k = 1; k <= count; ++k) {
+    if (calls[k - 1].function != "WriteFile") continue;
+    ++lost_writes;
+    EXPECT_FALSE(InstallDisturbed(layout, calls, Fault::LoseWrite, k)) << "a lost write went unnoticed";
+  }
+  std::printf("%s: %d calls per install; %d failures refused, %d got round; %d lost writes; %.1f s\n",
+              SweepCaseName(sweep_case), count, refused, finished_anyway, lost_writes,
+              (GetTickCount64() - start) / 1000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InstallFaultSweep, ::testing::Values(SweepCase::FirstInstall, SweepCase::Reinstall),
+                         [](const ::testing::TestParamInfo<SweepCase>& info) {
+                           return info.param == SweepCase::FirstInstall ? "FirstInstall" : "Reinstall";
+                         });
+
+}  // namespace
