@@ -162,6 +162,29 @@ TEST_F(RegStoreTest, WriteValueCreatesTheKeysAndStoresStrings) {
   EXPECT_EQ(boxes.Texts(), Texts{});
 }
 
+// What an install that cannot complete its registration uses to put the
+// entries back: only the named value goes, and the key only when empty.
+TEST_F(RegStoreTest, DeletingRemovesOnlyTheNamedValueAndOnlyAnEmptyKey) {
+  EXPECT_TRUE(store.DeleteValue("Pack", "Pack6")) << "no key, no value";
+  store.WriteValue("Pack", "Pack6", "D:\\Packs\\Velmorine.zpk");
+  store.WriteValue("Pack", "Comm6", "Velmorine");
+  store.WriteValue("", "Zorvanel", "C:\\Games\\");
+
+  EXPECT_TRUE(store.DeleteValue("Pack", "Pack6"));
+  EXPECT_TRUE(store.DeleteValue("Pack", "Pack6")) << "a missing value is no failure";
+  EXPECT_FALSE(GetRawValue(kPack, "Pack6").exists);
+  EXPECT_TRUE(GetRawValue(kPack, "Comm6").exists);
+
+  store.DeleteEmptyKey("Pack");
+  EXPECT_TRUE(RawKeyExists(kPack)) << "it still holds Comm6";
+  EXPECT_TRUE(store.DeleteValue("Pack", "Comm6"));
+  store.DeleteEmptyKey("Pack");
+  EXPECT_FALSE(RawKeyExists(kPack));
+  EXPECT_TRUE(GetRawValue(kProduct, "Zorvanel").exists);
+  EXPECT_EQ(store.CurrentKey(), nullptr);
+  EXPECT_EQ(boxes.Texts(), Texts{});
+}
+
 TEST_F(RegStoreTest, RefusedKeyWritesNothingAndSaysNothing) {
   EXPECT_NO_THROW(store.WriteValue(kRefusedKeyName, "Pack6", "x"));
   EXPECT_EQ(store.ReadValue(kRefusedKeyName, "Pack6", "default"), "default");
