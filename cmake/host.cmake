@@ -8,8 +8,13 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-add_library(velmorine_portable STATIC ${PORTABLE_SOURCES} ${HOST_SOURCES})
-target_include_directories(velmorine_portable PUBLIC ${CMAKE_SOURCE_DIR})
+foreach(layer ${LAYERS})
+  velmorine_layer(${layer} ${${layer}_PORTABLE} ${${layer}_HOST})
+endforeach()
+# The portable part of every layer, for the host tests.
+add_library(velmorine_portable INTERFACE)
+target_link_libraries(velmorine_portable INTERFACE velmorine_ui)
+target_include_directories(velmorine_portable INTERFACE ${TESTS_INCLUDE_ROOT})
 
 file(GLOB HOST_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*_test.cpp)
 foreach(test_src ${HOST_TESTS})

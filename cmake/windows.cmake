@@ -9,9 +9,13 @@ add_link_options(-static -Wl,--gc-sections -Wl,--nxcompat -Wl,--dynamicbase)
 
 set(SYSTEM_LIBS comctl32 gdi32 user32 kernel32 advapi32 shell32)
 
-add_library(velmorine STATIC ${PORTABLE_SOURCES} ${WIN_SOURCES})
-target_include_directories(velmorine PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velmorine PUBLIC ${SYSTEM_LIBS})
+foreach(layer ${LAYERS} app)
+  velmorine_layer(${layer} ${${layer}_PORTABLE} ${${layer}_WIN})
+endforeach()
+target_link_libraries(velmorine_platform PUBLIC ${SYSTEM_LIBS})
+# Every layer, for the tests and benchmarks.
+add_library(velmorine INTERFACE)
+target_link_libraries(velmorine INTERFACE velmorine_app)
 
 # Pictures, icon and the card sheet: in the installer and in every test exe.
 add_library(velmorine_art OBJECT ui/art.rc)
@@ -20,7 +24,7 @@ set_source_files_properties(ui/art.rc PROPERTIES OBJECT_DEPENDS
   "${CMAKE_SOURCE_DIR}/ui/art/pack.dib;${CMAKE_SOURCE_DIR}/ui/art/frieze_left.bmp;${CMAKE_SOURCE_DIR}/ui/art/frieze_right.bmp;${CMAKE_SOURCE_DIR}/ui/art/velmorine.ico")
 
 add_executable(VelmorineSetup WIN32 app/main.cpp app/lean_runtime.cpp app/app.rc $<TARGET_OBJECTS:velmorine_art>)
-target_link_libraries(VelmorineSetup velmorine)
+target_link_libraries(VelmorineSetup velmorine_app)
 target_link_options(VelmorineSetup PRIVATE -s)
 set_source_files_properties(app/app.rc PROPERTIES OBJECT_DEPENDS
   "${CMAKE_SOURCE_DIR}/app/VelmorineSetup.manifest")
@@ -53,6 +57,7 @@ set(QUIET_DEBUG_STRING ${CMAKE_SOURCE_DIR}/tests/support/quiet_debug_string_win.
 list(REMOVE_ITEM WINE_TEST_SUPPORT ${QUIET_DEBUG_STRING})
 add_library(velmorine_test_support STATIC ${WINE_TEST_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/support/empty.cpp)
 target_link_libraries(velmorine_test_support PUBLIC velmorine gtest)
+target_include_directories(velmorine_test_support PUBLIC ${TESTS_INCLUDE_ROOT})
 
 foreach(test_src ${WINE_TESTS} ${E2E_TESTS})
   get_filename_component(name ${test_src} NAME_WE)
