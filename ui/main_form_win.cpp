@@ -83,7 +83,7 @@ void TForm1::Button2Click(TObject*) {
 
 void TForm1::Button3Click(TObject*) {
   std::string s = DirN->Text();
-  if (SelectDirectory(s, 7, 0)) DirN->SetText(s + "\\");
+  if (SelectDirectory(s, sdAllowCreate | sdPerformCreate | sdPrompt, 0)) DirN->SetText(s + "\\");
 }
 
 void TForm1::btInstallClick(TObject*) {
