@@ -138,7 +138,8 @@ void TForm1::BuildLayout() {
             c->TabOrder = row.tab_order;
             c->TabStop = (row.flags & kTabStop) != 0;
           }
-          TWinControl* parent = row.parent ? static_cast<TWinControl*>(this->*row.parent) : this;
+          TWinControl* parent = this;
+          if (row.parent) parent = this->*row.parent;
           parent->InsertControl(c);
         },
         row.field);
