@@ -2,20 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "platform/locale_settings.h"
-
-namespace {
-
-bool SameFolded(const char* a, const char* b, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (AnsiUpperChar(static_cast<unsigned char>(a[i])) !=
-        AnsiUpperChar(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-}  // namespace
 
 const std::string& TStringList::Strings(int index) const {
   CheckIndex(index);
@@ -47,7 +36,7 @@ int TStringList::IndexOfName(const std::string& name) const {
   for (int i = 0; i < Count(); ++i) {
     const std::string& line = items_[static_cast<size_t>(i)].text;
     size_t eq = line.find('=');
-    if (eq == name.size() && SameFolded(line.data(), name.data(), eq)) return i;
+    if (eq != std::string::npos && AnsiSameText(line.data(), eq, name.data(), name.size())) return i;
   }
   return -1;
 }
@@ -69,47 +58,76 @@ void TStringList::SetValues(const std::string& name, const std::string& value) {
   }
 }
 
+namespace {
+
+std::string Entry(std::string_view name, std::string_view value) {
+  std::string entry;
+  entry.reserve(name.size() + 1 + value.size());
+  return entry.append(name).append(1, '=').append(value);
+}
+
+}  // namespace
+
+void TStringList::SetValuesInTurn(
+    const std::vector<std::pair<std::string_view, std::string_view>>& values) {
+  // Lines are found by the case key of their name instead of a scan per
+  // pair; lines past the old ones are new. Texts are made once at the end,
+  // and deleted lines dropped then: a long value written again and again is
+  // copied only once.
+  struct Named {
+    std::vector<size_t> lines;  // ascending; those before next are deleted
+    size_t next = 0;
+  };
+  struct Pending {
+    bool set = false;
+    bool deleted = false;
+    std::string_view name, value;
+  };
+  std::unordered_map<std::string, Named> by_name;
+  std::vector<Pending> pending(items_.size());
+  auto key_of = [](std::string_view name) { return AnsiCaseKey(std::string(name)); };
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const std::string& line = items_[i].text;
+    size_t eq = line.find('=');
+    if (eq != std::string::npos) by_name[key_of(std::string_view(line).substr(0, eq))].lines.push_back(i);
+  }
+
+  for (const auto& [name, value] : values) {
+    // A name holding "=" never equals the part of a line before its "=";
+    // its new line is named by what comes before its first "=".
+    const size_t eq = name.find('=');
+    const std::string key = key_of(name.substr(0, eq));
+    Named* named = nullptr;
+    if (eq == std::string_view::npos) {
+      auto it = by_name.find(key);
+      if (it != by_name.end() && it->second.next < it->second.lines.size()) named = &it->second;
+    }
+    if (value.empty()) {
+      if (named) pending[named->lines[named->next++]].deleted = true;
+    } else if (!named) {
+      pending.push_back(Pending{true, false, name, value});
+      by_name[key].lines.push_back(pending.size() - 1);
+    } else {
+      pending[named->lines[named->next]] = Pending{true, false, name, value};
+    }
+  }
+
+  // Made aside, so that running out of memory leaves the list as it was.
+  std::vector<Item> result;
+  result.reserve(pending.size());
+  for (size_t i = 0; i < pending.size(); ++i) {
+    const Pending& p = pending[i];
+    if (p.deleted) continue;
+    const bool old = i < items_.size();  // new lines are always set
+    result.push_back(Item{p.set ? Entry(p.name, p.value) : items_[i].text,
+                          old ? items_[i].object : nullptr});
+  }
+  items_.swap(result);
+}
+
 void TStringList::CheckIndex(int index) const {
   if (index < 0 || index >= Count())
     throw EListError("List index out of bounds (" + IntToStr(index) + ")");
-}
-
-unsigned char AnsiUpperChar(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - ('a' - 'A'));
-  if (c >= 0xE0) return static_cast<unsigned char>(c - 0x20);  // а..я
-  switch (c) {
-    case 0x90: return 0x80;  // ђ
-    case 0x83: return 0x81;  // ѓ
-    case 0x9A: return 0x8A;  // љ
-    case 0x9C: return 0x8C;  // њ
-    case 0x9D: return 0x8D;  // ќ
-    case 0x9E: return 0x8E;  // ћ
-    case 0x9F: return 0x8F;  // џ
-    case 0xA2: return 0xA1;  // ў
-    case 0xBC: return 0xA3;  // ј
-    case 0xB4: return 0xA5;  // ґ
-    case 0xB8: return 0xA8;  // ё
-    case 0xBA: return 0xAA;  // є
-    case 0xBF: return 0xAF;  // ї
-    case 0xB3: return 0xB2;  // і
-    case 0xBE: return 0xBD;  // ѕ
-    default: return c;
-  }
-}
-
-int AnsiCompareText(const std::string& a, const std::string& b) {
-  size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < n; ++i) {
-    int ca = AnsiUpperChar(static_cast<unsigned char>(a[i]));
-    int cb = AnsiUpperChar(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca - cb;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-bool AnsiSameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && SameFolded(a.data(), b.data(), a.size());
 }
 
 std::string UpperCase(const std::string& s) {

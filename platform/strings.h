@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/exceptions.h"
@@ -46,6 +48,9 @@ class TStringList : public TObject {
   // A non-empty value sets the line to name=value (appending it when there is
   // none); an empty value deletes the line.
   void SetValues(const std::string& name, const std::string& value);
+  // The same as SetValues for each pair in turn, in time linear in the
+  // number of lines and pairs.
+  void SetValuesInTurn(const std::vector<std::pair<std::string_view, std::string_view>>& values);
 
  private:
   struct Item {
@@ -57,13 +62,18 @@ class TStringList : public TObject {
   std::vector<Item> items_;
 };
 
-// Case-insensitive comparison folding the Latin letters and the letters of
-// Windows-1251 (Cyrillic, with the Ukrainian, Belarusian, Serbian and
-// Macedonian ones). <0, 0 or >0 like strcmp.
+// The user locale's case-insensitive comparison; <0, 0 or >0 like strcmp.
+// Where there is no locale (the host build) it folds the Latin letters and
+// the letters of Windows-1251 (Cyrillic, with the Ukrainian, Belarusian,
+// Serbian and Macedonian ones).
 int AnsiCompareText(const std::string& a, const std::string& b);
-bool AnsiSameText(const std::string& a, const std::string& b);
-// The upper-case form of one character under that folding.
-unsigned char AnsiUpperChar(unsigned char c);
+bool AnsiSameText(const char* a, size_t a_size, const char* b, size_t b_size);
+inline bool AnsiSameText(const std::string& a, const std::string& b) {
+  return AnsiSameText(a.data(), a.size(), b.data(), b.size());
+}
+// Equal for exactly the texts that AnsiSameText takes as the same, so
+// texts can be looked up by it.
+std::string AnsiCaseKey(const std::string& s);
 
 // Only the Latin letters a to z change.
 std::string UpperCase(const std::string& s);

@@ -7,6 +7,7 @@
 
 #include "platform/strings.h"
 #include "tests/common/list_lines.h"
+#include "tests/common/values_in_turn.h"
 
 namespace {
 
@@ -71,6 +72,11 @@ TEST(StringList, ValuesWriteReplacesAppendsAndDeletes) {
   list.SetValues("name", "");
   list.SetValues("absent", "");
   EXPECT_EQ(Lines(list), (Lines_t{"first", "Other=x"}));
+}
+
+TEST(StringList, ValuesWrittenInTurnLeaveTheListAsWritesOneAtATime) {
+  const std::vector<std::string> pieces = {"a", "A", "b", "\xE0", "\xC0", "\xB8", "\xA8", "\xE5", "=", " "};
+  for (const ValuesRun& run : RandomValuesRuns(pieces, 5000, 1)) ASSERT_EQ(ValuesInTurnMismatch(run), "");
 }
 
 TEST(AnsiCompareText, FoldsLatinAndEveryWindows1251LetterPair) {
