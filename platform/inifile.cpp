@@ -1,11 +1,43 @@
 #include "platform/inifile.h"
 
+#include <new>
+#include <unordered_map>
+
+namespace {
+
+// The reader drops one pair of the same quotes around a value.
+std::string_view Unquoted(std::string_view value) {
+  if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string_view, std::string_view>> ProfileKeyValues(
+    const std::vector<std::string>& lines) {
+  std::vector<std::pair<std::string_view, std::string_view>> values;
+  values.reserve(lines.size());
+  std::unordered_map<std::string, std::string_view> first_value;  // by case key
+  for (const std::string& line : lines) {
+    const size_t eq = line.find('=');
+    const std::string_view key = std::string_view(line).substr(0, eq);
+    auto [it, first] = first_value.emplace(AnsiCaseKey(std::string(key)), std::string_view());
+    if (first && eq != std::string::npos)
+      it->second = Unquoted(std::string_view(line).substr(eq + 1));
+    // The reader lists only lines that hold a value.
+    if (eq != std::string::npos) values.emplace_back(key, it->second);
+  }
+  return values;
+}
+
 void TIniFile::ReadSectionValues(const std::string& section, TStringList& list) const {
-  for (const std::string& line : ReadSectionLines(section)) {
-    size_t eq = line.find('=');
-    if (eq == std::string::npos)
-      list.SetValues(line, "");
-    else
-      list.SetValues(line.substr(0, eq), line.substr(eq + 1));
+  try {
+    std::vector<std::string> lines;
+    if (!ReadSectionLines(section, lines)) return;
+    list.SetValuesInTurn(ProfileKeyValues(lines));
+  } catch (const std::bad_alloc&) {
+    // A section too large to hold counts as one that cannot be read; the
+    // list keeps what it had.
   }
 }

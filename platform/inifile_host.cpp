@@ -3,13 +3,14 @@
 #include "platform/inifile.h"
 #include "platform/profile_parser.h"
 
-std::vector<std::string> TIniFile::ReadSectionLines(const std::string& section) const {
+bool TIniFile::ReadSectionLines(const std::string& section, std::vector<std::string>& lines) const {
   std::ifstream in(file_name_, std::ios::binary);
+  if (!in) return false;
   std::string content;
   char chunk[65536];
-  while (in && content.size() < kMaxSectionBytes) {
-    in.read(chunk, sizeof chunk);
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
     content.append(chunk, static_cast<size_t>(in.gcount()));
-  }
-  return ParseProfileSection(content, section);
+  if (in.bad()) return false;
+  lines = ParseProfileSection(content, section);
+  return true;
 }

@@ -2,24 +2,28 @@
 
 #include "platform/inifile.h"
 
-std::vector<std::string> TIniFile::ReadSectionLines(const std::string& section) const {
+bool TIniFile::ReadSectionLines(const std::string& section, std::vector<std::string>& lines) const {
   // An empty name would send the reader looking in the Windows directory.
-  if (file_name_.empty()) return {};
+  if (file_name_.empty()) return false;
 
-  // The reader gives "line\0line\0\0" and returns size - 2 when it had to cut.
-  std::string buf;
+  // The reader gives "line\0line\0\0" and returns size - 2 when it had to
+  // cut; the buffer grows until the section fits. The section is no longer
+  // than the file, so one read is enough as a rule.
   DWORD size = 16384;
+  WIN32_FILE_ATTRIBUTE_DATA info;
+  if (GetFileAttributesExA(file_name_.c_str(), GetFileExInfoStandard, &info) && info.nFileSizeHigh == 0 &&
+      info.nFileSizeLow > size - 16 && info.nFileSizeLow < MAXDWORD / 2)
+    size = info.nFileSizeLow + 16;
+  std::string buf;
   DWORD n = 0;
-  bool cut = false;
   for (;;) {
     buf.assign(size, '\0');
     n = GetPrivateProfileSectionA(section.c_str(), &buf[0], size, file_name_.c_str());
-    cut = n >= size - 2;
-    if (!cut || size >= kMaxSectionBytes) break;
+    if (n < size - 2) break;
+    if (size > MAXDWORD / 2) return false;
     size *= 2;
   }
 
-  std::vector<std::string> lines;
   size_t pos = 0;
   while (pos < n) {
     size_t end = buf.find('\0', pos);
@@ -28,6 +32,5 @@ std::vector<std::string> TIniFile::ReadSectionLines(const std::string& section) 
     lines.push_back(buf.substr(pos, end - pos));
     pos = end + 1;
   }
-  if (cut && !lines.empty()) lines.pop_back();  // the reader cut it short
-  return lines;
+  return true;
 }

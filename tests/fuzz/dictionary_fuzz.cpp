@@ -59,6 +59,29 @@ uintptr_t WordFrom(const std::string& bytes) {
   return v;
 }
 
+// The page as reading each listed key on its own gives it, one Values write
+// at a time: the value of the key's first line, one pair of quotes dropped.
+std::vector<std::string> PageKeyByKey(const std::string& file) {
+  const std::vector<std::string> lines = ParseProfileSection(file, "Common");
+  TStringList page;
+  for (const std::string& line : lines) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;  // not listed: it holds no value
+    const std::string key = line.substr(0, eq);
+    std::string value;
+    for (const std::string& first : lines) {
+      if (!AnsiSameText(first.substr(0, first.find('=')), key)) continue;
+      const size_t first_eq = first.find('=');
+      if (first_eq != std::string::npos) value = first.substr(first_eq + 1);
+      break;
+    }
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+      value = value.substr(1, value.size() - 2);
+    page.SetValues(key, value);
+  }
+  return Lines(page);
+}
+
 MessageArg MakeArg(const std::string& piece, ArgStore& store) {
   if (piece.empty()) return ArgStr(store.strings.emplace_back());
   const uint8_t kind = static_cast<uint8_t>(piece[0]);
@@ -112,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CommonPage->EnsureLoaded();
   std::remove(path.c_str());
   Check(ListHoldsOnlyNamedValues(*CommonPage), "page holds only named, non-empty values");
+  Check(Lines(*CommonPage) == PageKeyByKey(file), "page as each key read on its own gives it");
   ParseProfileSection(file, "");
 
   const std::vector<std::string> pieces = Split(rest, '\n');

@@ -38,7 +38,30 @@ class ProfileReader : public testing::Test {
   std::vector<std::string> files_;
 };
 
-TEST_F(ProfileReader, SharedCasesGiveTheExpectedPage) {
+// The page as the system's reader gives it key by key: the keys of the
+// section's lines that hold a value, then each key's value read on its own
+// and written to the page. (The reader's own key list is not used: it comes
+// back empty when the first key is the empty one.)
+std::vector<std::string> PageReadKeyByKey(const std::string& path, const std::string& section) {
+  std::string lines(1 << 16, '\0');
+  lines.resize(GetPrivateProfileSectionA(section.c_str(), &lines[0], static_cast<DWORD>(lines.size()),
+                                         path.c_str()));
+  TStringList page;
+  for (size_t pos = 0; pos < lines.size();) {
+    const std::string line = lines.substr(pos, lines.find('\0', pos) - pos);
+    pos += line.size() + 1;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    std::string value(1 << 16, '\0');
+    value.resize(GetPrivateProfileStringA(section.c_str(), key.c_str(), "", &value[0],
+                                          static_cast<DWORD>(value.size()), path.c_str()));
+    page.SetValues(key, value);
+  }
+  return Lines(page);
+}
+
+TEST_F(ProfileReader, SharedCasesGiveThePageOfTheKeyByKeyReading) {
   int n = 0;
   for (const IniSectionCase& c : IniSectionCases()) {
     // A new name each time: the reader may keep a file it has seen.
@@ -46,6 +69,7 @@ TEST_F(ProfileReader, SharedCasesGiveTheExpectedPage) {
     TStringList page;
     TIniFile(path).ReadSectionValues(c.section, page);
     EXPECT_EQ(Lines(page), c.expected) << c.name;
+    EXPECT_EQ(PageReadKeyByKey(path, c.section), c.expected) << c.name << " (system reader)";
   }
 }
 
@@ -65,12 +89,24 @@ TEST_F(ProfileReader, BinaryFileLoadsWithoutHarm) {
 }
 
 TEST_F(ProfileReader, HugeSectionIsReadWhole) {
-  // Far more than the reader's first buffer takes.
-  TStringList page;
-  TIniFile(Write("huge.dic", HugeDictionary(300000))).ReadSectionValues("Common", page);
-  ASSERT_EQ(page.Count(), 3001);
-  EXPECT_EQ(page.Values("big").size(), 300000u);
-  EXPECT_EQ(page.Values("K2999"), "2999");
+  // Far more than the reader's first buffer takes, up to a file of 10 MB.
+  for (size_t size : {size_t{300000}, size_t{3} << 20, size_t{10} << 20}) {
+    SCOPED_TRACE(size);
+    TStringList page;
+    TIniFile(Write("huge" + std::to_string(size) + ".dic", HugeDictionary(size)))
+        .ReadSectionValues("Common", page);
+    ASSERT_EQ(page.Count(), 3001);
+    EXPECT_EQ(page.Values("big").size(), size);
+    EXPECT_EQ(page.Values("K2999"), "2999");
+  }
+}
+
+TEST_F(ProfileReader, DictionaryOf10MegabytesTranslates) {
+  std::string content = HugeDictionary(10u << 20);
+  content += "Registry error=Big file\r\n";
+  TDictionary dict;
+  dict.SetDictFileName(Write("big.dic", content));
+  EXPECT_EQ(dict.GetPage("Common")->Translate("Registry error 1"), "Big file 1");
 }
 
 TEST_F(ProfileReader, DictionaryTranslatesThroughTheFile) {
