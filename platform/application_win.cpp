@@ -5,6 +5,7 @@
 #include "platform/controls_win.h"
 #include "platform/exceptions.h"
 #include "platform/module_path.h"
+#include "platform/window_link_win.h"
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -13,10 +14,9 @@ DWORD MainThreadID = 0;
 namespace {
 
 const char kAppWindowClass[] = "TApplication";
+const UINT kShowQueuedErrors = WM_APP + 1;
 
-LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  return DefWindowProcA(hwnd, msg, wp, lp);
-}
+using AppLink = TWindowLink<TApplication>;
 
 TScreen g_screen;
 
@@ -28,18 +28,39 @@ TApplication::TApplication() {
   MainThreadID = GetCurrentThreadId();
   HINSTANCE inst = GetModuleHandleA(nullptr);
   WNDCLASSA wc = {};
-  wc.lpfnWndProc = AppWindowProc;
+  wc.lpfnWndProc = WindowProc;
   wc.hInstance = inst;
   wc.lpszClassName = kAppWindowClass;
   wc.hIcon = LoadIconA(inst, "MAINICON");
   RegisterClassA(&wc);
   // Hidden: it holds the title and the icon, not a taskbar button.
-  handle_ = CreateWindowExA(0, kAppWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr);
+  handle_ = CreateWindowExA(0, kAppWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, this);
+}
+
+LRESULT CALLBACK TApplication::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* app = static_cast<TApplication*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
+    if (!app || !AppLink::Attach(hwnd, app)) return FALSE;
+  }
+  TApplication* app = AppLink::Find(hwnd);
+  if (msg == WM_NCDESTROY && app) {
+    AppLink::Detach(hwnd);
+    app->handle_ = nullptr;
+  } else if (msg == kShowQueuedErrors && app) {
+    app->ShowQueuedErrors();
+    return 0;
+  }
+  return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
 TApplication::~TApplication() {
   DestroyForms();
-  if (handle_) DestroyWindow(handle_);
+  if (handle_) {
+    const HWND window = handle_;
+    AppLink::Detach(window);
+    handle_ = nullptr;
+    DestroyWindow(window);
+  }
   if (Application == this) {
     Application = nullptr;
     Screen = nullptr;
@@ -126,20 +147,50 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
   return ::MessageBoxA(BoxOwner(), text.c_str(), caption.c_str(), flags);
 }
 
-void TApplication::ShowException(const std::exception& e) {
-  std::string message = e.what();
+void TApplication::ShowException(const std::exception& e) { ShowError(e.what()); }
+
+void TApplication::ShowError(const std::string& message) {
+  if (painting_ > 0)
+    ShowErrorLater(message);
+  else
+    ShowErrorBox(message);
+}
+
+void TApplication::ShowErrorBox(const std::string& message) {
   ::MessageBoxA(BoxOwner(), ErrorBoxText(message).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
 }
 
-void TApplication::HandleException() {
-  std::exception_ptr current = std::current_exception();
-  if (!current) return;
+std::string TApplication::ExceptionText(std::exception_ptr error) {
   try {
-    std::rethrow_exception(current);
+    std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    ShowException(e);
+    return e.what();
   } catch (...) {
-    ShowException(Exception("Unknown exception"));
+    return "Unknown exception";
+  }
+}
+
+void TApplication::HandleException() {
+  const std::exception_ptr current = std::current_exception();
+  if (!current) return;
+  ShowError(ExceptionText(current));
+}
+
+void TApplication::ShowExceptionLater(std::exception_ptr error) {
+  if (error) ShowErrorLater(ExceptionText(error));
+}
+
+void TApplication::ShowErrorLater(std::string message) {
+  queued_errors_.push_back(std::move(message));
+  // Without the hidden window the box comes now rather than never.
+  if (!handle_ || !PostMessageA(handle_, kShowQueuedErrors, 0, 0)) ShowQueuedErrors();
+}
+
+void TApplication::ShowQueuedErrors() {
+  while (!queued_errors_.empty()) {
+    const std::string message = std::move(queued_errors_.front());
+    queued_errors_.pop_front();
+    ShowErrorBox(message);
   }
 }
 

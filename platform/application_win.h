@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <exception>
 #include <memory>
 #include <string>
@@ -38,10 +39,32 @@ class TApplication {
 
   // Modal box owned by the main window when called on its thread.
   int MessageBox(const std::string& text, const std::string& caption, UINT flags);
-  // The top-level error box: error icon, OK, the title as caption.
+  // The top-level error box: error icon, OK, the title as caption. While a
+  // window paints, the box waits for the message loop: a modal box inside
+  // WM_PAINT would run its own loop in the middle of the paint.
   void ShowException(const std::exception& e);
   // Called from a catch block at a dispatch boundary.
   void HandleException();
+  // The error box for the exception, shown from the message loop.
+  void ShowExceptionLater(std::exception_ptr error);
+
+  // Marks a paint in progress for as long as it lives.
+  class TPainting {
+   public:
+    explicit TPainting(TApplication* app) : app_(app) {
+      if (app_) ++app_->painting_;
+    }
+    TPainting(const TPainting&) = delete;
+    TPainting& operator=(const TPainting&) = delete;
+    ~TPainting() {
+      if (app_) --app_->painting_;
+    }
+
+   private:
+    TApplication* app_;
+  };
+
+  static constexpr char kWindowLinkName[] = "VelmorineApplication";
 
   // Hidden owner window: carries the taskbar title and the icon.
   HWND Handle() const { return handle_; }
@@ -50,6 +73,14 @@ class TApplication {
   void AddForm(TForm* form);
   bool DispatchOne(MSG& msg);
   HWND BoxOwner() const;
+  // The box now, or from the loop while a window paints.
+  void ShowError(const std::string& message);
+  void ShowErrorBox(const std::string& message);
+  static std::string ExceptionText(std::exception_ptr error);
+  // Queues the message and posts its showing to the hidden window.
+  void ShowErrorLater(std::string message);
+  void ShowQueuedErrors();
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
   std::vector<std::unique_ptr<TForm>> forms_;
 
@@ -57,6 +88,8 @@ class TApplication {
   TForm* main_form_ = nullptr;
   std::string title_;
   bool terminated_ = false;
+  int painting_ = 0;
+  std::deque<std::string> queued_errors_;
 };
 
 extern TApplication* Application;

@@ -35,6 +35,17 @@ VELMORINE_EXCEPTION_CLASS(EInOutError, Exception)
 
 #undef VELMORINE_EXCEPTION_CLASS
 
+// A system call failed; the message is the system's own text for the code.
+class EOSError : public Exception {
+ public:
+  EOSError(std::string message, unsigned long code) : Exception(std::move(message)), code_(code) {}
+  const char* ClassName() const override { return "EOSError"; }
+  unsigned long ErrorCode() const { return code_; }
+
+ private:
+  unsigned long code_;
+};
+
 // The text the error box shows: the message with a full stop added when its
 // last character sorts above '.'.
 std::string ErrorBoxText(const std::string& message);

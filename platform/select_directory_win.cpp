@@ -8,6 +8,7 @@
 #include "platform/dialog_template_win.h"
 #include "platform/directories_win.h"
 #include "platform/exceptions.h"
+#include "platform/window_link_win.h"
 
 namespace {
 
@@ -104,7 +105,10 @@ class TSelectDirDlg {
   bool Execute(HWND owner);
   const std::string& Directory() const { return chosen_; }
 
+  static constexpr char kWindowLinkName[] = "VelmorineDirectoryDialog";
+
  private:
+  using Link = TWindowLink<TSelectDirDlg>;
   static INT_PTR CALLBACK DialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void HandleCommand(int id, int code);
@@ -158,11 +162,20 @@ bool TSelectDirDlg::Execute(HWND owner) {
 
 INT_PTR CALLBACK TSelectDirDlg::DialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    SetWindowLongPtrA(dlg, DWLP_USER, lParam);
-    reinterpret_cast<TSelectDirDlg*>(lParam)->dlg_ = dlg;
+    auto* created = reinterpret_cast<TSelectDirDlg*>(lParam);
+    if (!Link::Attach(dlg, created)) {
+      EndDialog(dlg, -1);
+      return FALSE;
+    }
+    created->dlg_ = dlg;
   }
-  auto* self = reinterpret_cast<TSelectDirDlg*>(GetWindowLongPtrA(dlg, DWLP_USER));
+  TSelectDirDlg* self = Link::Find(dlg);
   if (!self) return FALSE;  // messages before WM_INITDIALOG
+  if (message == WM_NCDESTROY) {
+    Link::Detach(dlg);
+    self->dlg_ = nullptr;
+    return FALSE;
+  }
   // No exception crosses into the system: close the dialog and let
   // Execute raise it.
   try {

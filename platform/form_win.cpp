@@ -1,0 +1,118 @@
+#include "platform/form_win.h"
+
+#include "platform/application_win.h"
+#include "platform/graphics_win.h"
+
+TForm::TForm(std::string name) : TWinControl(std::move(name)) {}
+
+TForm::~TForm() {
+  // Children go before the form's own window.
+  while (!owned_.empty()) owned_.pop_back();
+}
+
+int TForm::ScreenDpi() {
+  const TWindowDC screen;
+  const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+  return dpi > 0 ? dpi : 96;
+}
+
+void TForm::CreateHandle(HWND, int dpi) {
+  dpi_ = dpi;
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  const DWORD ex_style = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+  RECT r = {0, 0, ScaleForDpi(DesignClientWidth, dpi), ScaleForDpi(DesignClientHeight, dpi)};
+  AdjustWindowRectEx(&r, style, FALSE, ex_style);
+  const int left = ScaleForDpi(DesignLeft, dpi), top = ScaleForDpi(DesignTop, dpi);
+  CreateWindowHandle(OwnWindowClass(), style, ex_style, nullptr,
+                     TRect{left, top, left + r.right - r.left, top + r.bottom - r.top});
+  HICON icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
+  if (icon) {
+    SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageA(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
+  created_ = true;
+}
+
+void TForm::Show() {
+  ShowWindow(handle_, DesignState == TWindowState::Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+  UpdateWindow(handle_);
+  SelectFirst();
+}
+
+void TForm::SelectFirst() {
+  HWND first = GetNextDlgTabItem(handle_, nullptr, FALSE);
+  if (first) SetFocus(first);
+}
+
+void TForm::Close() {
+  int action = 2;  // free
+  if (OnClose) OnClose(action);
+  if (action == 0) return;
+  closed_ = true;
+  if (Application && Application->MainForm() == this)
+    Application->Terminate();
+  else
+    ShowWindow(handle_, SW_HIDE);
+}
+
+TWindowState TForm::WindowState() const {
+  if (IsIconic(handle_)) return TWindowState::Minimized;
+  if (IsZoomed(handle_)) return TWindowState::Maximized;
+  return TWindowState::Normal;
+}
+
+void TForm::SetWindowState(TWindowState state) {
+  switch (state) {
+    case TWindowState::Minimized: ShowWindow(handle_, SW_MINIMIZE); break;
+    case TWindowState::Maximized: ShowWindow(handle_, SW_MAXIMIZE); break;
+    case TWindowState::Normal: ShowWindow(handle_, SW_RESTORE); break;
+  }
+}
+
+int TForm::ClientWidth() const {
+  RECT r;
+  GetClientRect(handle_, &r);
+  return r.right;
+}
+
+int TForm::ClientHeight() const {
+  RECT r;
+  GetClientRect(handle_, &r);
+  return r.bottom;
+}
+
+void TForm::RunOnCreate() {
+  try {
+    if (OnCreate) OnCreate();
+  } catch (...) {
+    if (Application) Application->HandleException();
+  }
+}
+
+LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;  // the paint box covers the client area
+    case WM_PAINT:
+      return PaintMessage();
+    case WM_CREATE: {
+      RECT client;
+      GetClientRect(handle_, &client);
+      bounds_ = TRect{0, 0, client.right, client.bottom};
+      break;
+    }
+    case WM_SIZE: {
+      bounds_ = TRect{0, 0, LOWORD(lp), HIWORD(lp)};
+      Realign();
+      if (created_ && wp != SIZE_MINIMIZED && OnResize) OnResize();
+      InvalidateRect(handle_, nullptr, FALSE);
+      return 0;
+    }
+    case WM_CLOSE:
+      Close();
+      return 0;
+    default:
+      break;
+  }
+  return TWinControl::WndProc(msg, wp, lp);
+}

@@ -1,0 +1,61 @@
+// The top-level window: it owns its controls, builds their windows and
+// carries the window state, placement and close handling.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window_win.h"
+
+enum class TWindowState { Normal, Minimized, Maximized };
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(std::string name);
+  ~TForm() override;
+
+  // Builds every window from the layout; OnCreate is run by the caller.
+  void CreateHandle(HWND parent_handle, int dpi) override;
+  void Show();
+  void Close();
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState state);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  int Dpi() const { return dpi_; }
+  // Restored placement: outer position and client size at 96 dpi.
+  int DesignLeft = 0, DesignTop = 0, DesignClientWidth = 0, DesignClientHeight = 0;
+  TWindowState DesignState = TWindowState::Normal;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnResize;
+  std::function<void(int& action)> OnClose;
+  // Set once Close went through.
+  bool Closed() const { return closed_; }
+
+  static int ScreenDpi();
+
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  // Owns every control of the form.
+  template <class C>
+  C* Make(const std::string& name) {
+    auto c = std::make_unique<C>(name);
+    C* raw = c.get();
+    owned_.push_back(std::move(c));
+    return raw;
+  }
+  std::vector<std::unique_ptr<TControl>> owned_;
+  // Runs OnCreate; an exception goes to the application's error box.
+  void RunOnCreate();
+  void SelectFirst();
+
+ private:
+  // OnResize waits until the window and its children are all made.
+  bool created_ = false;
+  bool closed_ = false;
+};
