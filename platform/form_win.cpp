@@ -45,9 +45,9 @@ void TForm::SelectFirst() {
 }
 
 void TForm::Close() {
-  int action = 2;  // free
+  TCloseAction action = TCloseAction::Free;
   if (OnClose) OnClose(action);
-  if (action == 0) return;
+  if (action == TCloseAction::None) return;
   closed_ = true;
   if (Application && Application->MainForm() == this)
     Application->Terminate();

@@ -13,6 +13,10 @@
 
 enum class TWindowState { Normal, Minimized, Maximized };
 
+// What Close does once OnClose has run: nothing, or close the form (the
+// main form's close ends the program, any other form is hidden).
+enum class TCloseAction { None, Free };
+
 class TForm : public TWinControl {
  public:
   explicit TForm(std::string name);
@@ -33,7 +37,7 @@ class TForm : public TWinControl {
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnResize;
-  std::function<void(int& action)> OnClose;
+  std::function<void(TCloseAction& action)> OnClose;
   // Set once Close went through.
   bool Closed() const { return closed_; }
 

@@ -29,7 +29,7 @@ TForm1::TForm1() : TForm("Form1") {
   BuildLayout();
   OnCreate = [this] { FormCreate(nullptr); };
   OnResize = [this] { FormResize(nullptr); };
-  OnClose = [this](int& action) { FormClose(nullptr, action); };
+  OnClose = [this](TCloseAction& action) { FormClose(nullptr, action); };
   CreateHandle(nullptr, ScreenDpi());
   RunOnCreate();
 }
@@ -93,4 +93,4 @@ void TForm1::btInstallClick(TObject*) {
   Close();
 }
 
-void TForm1::FormClose(TObject*, int& /*action*/) { SetWindowState(TWindowState::Minimized); }
+void TForm1::FormClose(TObject*, TCloseAction& /*action*/) { SetWindowState(TWindowState::Minimized); }

@@ -32,7 +32,7 @@ class TForm1 : public TForm {
   void Button2Click(TObject* sender);
   void Button3Click(TObject* sender);
   void btInstallClick(TObject* sender);
-  void FormClose(TObject* sender, int& action);
+  void FormClose(TObject* sender, TCloseAction& action);
 
  private:
   void BuildLayout();
