@@ -45,6 +45,16 @@ _INKS = [
     ("foam", (190, 214, 230)),
     ("hull", (40, 24, 16)),
     ("sail", (236, 226, 196)),
+    # the Frostmere backs (appended: earlier sheets keep their palette)
+    ("ice", (226, 242, 252)),
+    ("frost", (200, 226, 240)),
+    ("glacier", (70, 140, 190)),
+    ("night teal", (8, 40, 56)),
+    ("aurora green", (70, 210, 150)),
+    ("aurora violet", (140, 90, 200)),
+    ("pine", (20, 76, 80)),
+    ("silver", (200, 208, 222)),
+    ("violet", (52, 24, 92)),
 ]
 
 INKS = [rgb for _, rgb in _INKS]
