@@ -49,7 +49,7 @@ std::string OwnPath() {
 
 std::string DefaultSource() {
   const std::string own = OwnPath();
-  const std::string installer = own.substr(0, own.find_last_of('\\') + 1) + "VelmorineSetup.exe";
+  const std::string installer = own.substr(0, own.find_last_of('\\') + 1) + VELMORINE_EXE_NAME;
   return GetFileAttributesA(installer.c_str()) != INVALID_FILE_ATTRIBUTES ? installer : own;
 }
 

@@ -1,6 +1,6 @@
 // The installer's size against its card sheet's: every player keeps the
 // whole executable as the pack file, the sheet is the part that must be.
-//   size_bench [installer]   default: VelmorineSetup.exe beside this program
+//   size_bench [installer]   default: the installer beside this program
 #include <windows.h>
 
 #include <cstdio>
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, sizeof(path));
     exe = path;
-    exe = exe.substr(0, exe.find_last_of('\\') + 1) + "VelmorineSetup.exe";
+    exe = exe.substr(0, exe.find_last_of('\\') + 1) + VELMORINE_EXE_NAME;
   }
   WIN32_FILE_ATTRIBUTE_DATA file = {};
   if (!GetFileAttributesExA(exe.c_str(), GetFileExInfoStandard, &file)) {

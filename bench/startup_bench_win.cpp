@@ -98,7 +98,7 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   const int starts = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 7;
-  const std::string installer = Beside("VelmorineSetup.exe");
+  const std::string installer = Beside(VELMORINE_EXE_NAME);
   const std::string empty = Beside("empty_window.exe");
   std::vector<double> ours, baseline;
   try {

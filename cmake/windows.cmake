@@ -19,15 +19,18 @@ target_link_libraries(velmorine INTERFACE velmorine_app)
 
 # Pictures, icon and the card sheet: in the installer and in every test exe.
 add_library(velmorine_art OBJECT ui/art.rc)
-target_include_directories(velmorine_art PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(velmorine_art PRIVATE ${CMAKE_SOURCE_DIR} ${PACK_GEN_DIR})
+add_dependencies(velmorine_art pack_sheet)
 set_source_files_properties(ui/art.rc PROPERTIES OBJECT_DEPENDS
-  "${CMAKE_SOURCE_DIR}/ui/art/pack.dib;${CMAKE_SOURCE_DIR}/ui/art/frieze_left.bmp;${CMAKE_SOURCE_DIR}/ui/art/frieze_right.bmp;${CMAKE_SOURCE_DIR}/ui/art/velmorine.ico")
+  "${PACK_GEN_DIR}/pack.dib;${CMAKE_SOURCE_DIR}/ui/art/frieze_left.bmp;${CMAKE_SOURCE_DIR}/ui/art/frieze_right.bmp;${CMAKE_SOURCE_DIR}/ui/art/velmorine.ico")
 
-add_executable(VelmorineSetup WIN32 app/main.cpp app/lean_runtime.cpp app/app.rc $<TARGET_OBJECTS:velmorine_art>)
-target_link_libraries(VelmorineSetup velmorine_app)
-target_link_options(VelmorineSetup PRIVATE -s)
+add_executable(${PACK_TARGET} WIN32 app/main.cpp app/lean_runtime.cpp app/app.rc $<TARGET_OBJECTS:velmorine_art>)
+set_target_properties(${PACK_TARGET} PROPERTIES OUTPUT_NAME "${PACK_TITLE}Setup")
+target_include_directories(${PACK_TARGET} PRIVATE ${PACK_GEN_DIR})
+target_link_libraries(${PACK_TARGET} velmorine_app)
+target_link_options(${PACK_TARGET} PRIVATE -s)
 set_source_files_properties(app/app.rc PROPERTIES OBJECT_DEPENDS
-  "${CMAKE_SOURCE_DIR}/app/VelmorineSetup.manifest")
+  "${PACK_GEN_DIR}/setup.manifest;${PACK_GEN_DIR}/pack_version.h")
 
 # A small helper the run script uses to wait for and close the window.
 add_executable(winctl tools/winctl.cpp)
@@ -66,10 +69,11 @@ foreach(test_src ${WINE_TESTS} ${E2E_TESTS})
   add_executable(${kind}_${name} ${test_src} ${QUIET_DEBUG_STRING} $<TARGET_OBJECTS:velmorine_art>)
   target_link_libraries(${kind}_${name} velmorine_test_support gtest_main)
   target_compile_definitions(${kind}_${name} PRIVATE
-    VELMORINE_EXE_PATH="Z:${CMAKE_BINARY_DIR}/bin/VelmorineSetup.exe"
+    "VELMORINE_EXE_PATH=\"Z:${CMAKE_BINARY_DIR}/bin/${PACK_EXE_NAME}\""
+    VELMORINE_SHEET_PATH="Z:${PACK_GEN_DIR}/pack.dib"
     VELMORINE_BUILD_DIR="Z:${CMAKE_BINARY_DIR}"
     VELMORINE_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}")
-  add_dependencies(${kind}_${name} VelmorineSetup)
+  add_dependencies(${kind}_${name} ${PACK_TARGET})
   add_test(NAME ${kind}.${name} COMMAND ${kind}_${name})
   # One Wine test at a time: they share the registry and one Wine server,
   # which a broken-down run restarts.
@@ -93,6 +97,7 @@ foreach(bench_src ${BENCHES})
   string(REGEX REPLACE "_win$" "" name ${name})
   add_executable(${name} ${bench_src} $<TARGET_OBJECTS:velmorine_art>)
   target_link_libraries(${name} velmorine)
+  target_compile_definitions(${name} PRIVATE "VELMORINE_EXE_NAME=\"${PACK_EXE_NAME}\"")
   # A window program a benchmark starts starts as a GUI program would.
   if(name MATCHES "_window$")
     set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)

@@ -29,7 +29,7 @@ case $target in
     clang++ "${flags[@]}" tests/fuzz/packcheck_fuzz.cpp tools/packcheck/pack_image.cpp -o "$out/packcheck_fuzz"
     # Real pack files seed it too: every installer the build made.
     for exe in build/bin/*Setup.exe; do [ -f "$exe" ] && cp -n "$exe" "$corpus/"; done
-    options=(-max_len=400000)
+    options=(-max_len=1000000)
     ;;
   *)
     echo "fuzz: unknown target $target (dictionary or packcheck)" >&2

@@ -12,11 +12,11 @@ BOOL CALLBACK FindEditProc(HWND hwnd, LPARAM lp) {
 
 }  // namespace
 
-InstallerDriver::InstallerDriver(const std::string& exe) : process_(exe) {}
+InstallerDriver::InstallerDriver(const std::string& exe, const std::string& title) : process_(exe), title_(title) {}
 
 bool InstallerDriver::WaitForWindow() {
   if (!process_.Started()) return false;
-  window_ = process_.WaitForWindow("Velmorine", kInstallerStartTimeout);
+  window_ = process_.WaitForWindow(title_, kInstallerStartTimeout);
   if (!window_) return false;
   EnumChildWindows(window_, FindEditProc, reinterpret_cast<LPARAM>(&directory_));
   install_ = FindDescendant(window_, "Button", "Install pack");

@@ -20,11 +20,12 @@ struct InstallerBox {
 
 class InstallerDriver {
  public:
-  explicit InstallerDriver(const std::string& exe);
+  // title: the pack's title, which the window carries as its caption.
+  explicit InstallerDriver(const std::string& exe, const std::string& title = "Velmorine");
   InstallerDriver(const InstallerDriver&) = delete;
   InstallerDriver& operator=(const InstallerDriver&) = delete;
 
-  // Waits for the window "Velmorine" and finds its controls.
+  // Waits for the window titled as the pack and finds its controls.
   bool WaitForWindow();
   HWND Window() const { return window_; }
 
@@ -47,6 +48,7 @@ class InstallerDriver {
 
  private:
   ChildProcess process_;
+  std::string title_;
   HWND window_ = nullptr;
   HWND directory_ = nullptr;
   HWND install_ = nullptr;

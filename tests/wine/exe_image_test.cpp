@@ -112,7 +112,7 @@ TEST_F(ExeImage, CarriesTheCardSheetByteForByte) {
   EXPECT_EQ(h.biXPelsPerMeter, 3780);
   EXPECT_EQ(h.biYPelsPerMeter, 3780);
   EXPECT_EQ(h.biClrUsed, 0u);
-  EXPECT_EQ(ReadFile(VELMORINE_SOURCE_DIR "/ui/art/pack.dib"), sheet);
+  EXPECT_EQ(ReadFile(VELMORINE_SHEET_PATH), sheet);
 }
 
 }  // namespace

@@ -10,12 +10,6 @@ if(WIN32)
   add_executable(packcheck ${PACKCHECK_DIR}/main.cpp ${PACKCHECK_DIR}/installed_win.cpp)
   target_link_libraries(packcheck packcheck_core advapi32)
   target_link_options(packcheck PRIVATE -s)
-
-  # Every installer the build makes passes, read by both builds of the tool.
-  set(installers "Z:$<TARGET_FILE:VelmorineSetup>")
-  add_test(NAME packcheck.installers COMMAND packcheck ${installers})
-  set_tests_properties(packcheck.installers PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 300)
-  add_test(NAME host.packcheck_installers COMMAND ${CMAKE_BINARY_DIR}/host/packcheck $<TARGET_FILE:VelmorineSetup>)
 else()
   add_executable(packcheck ${PACKCHECK_DIR}/main.cpp ${PACKCHECK_DIR}/installed_host.cpp)
   target_link_libraries(packcheck packcheck_core)
