@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/this_pack.h"
 #include "identity/pack_identity.h"
 #include "platform/application_win.h"
 #include "store/store_module_win.h"
@@ -204,9 +203,10 @@ struct InstallerWindow::Modules {
 };
 
 InstallerWindow::InstallerWindow() : modules_(std::make_unique<Modules>()) {
-  PackNumber = kThisPackNumber;
-  PackTitleCyr = kThisPackTitleCyr;
-  PackTitle = kThisPackTitle;
+  // The pack the layouts and their checks are written for.
+  PackNumber = 6;
+  PackTitleCyr = kCyrillicTitle;
+  PackTitle = "Velmorine";
   modules_->application.Initialize();
   modules_->application.CreateForm(Form1);
 }
