@@ -1,12 +1,15 @@
 # Native build of the Win32-free code and its tests, under AddressSanitizer
 # and UndefinedBehaviorSanitizer.
 set(SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-add_compile_options(-g -O1 -Wall -Wextra ${SANITIZE})
+add_compile_options(-g -O1 -Wall -Wextra -Werror ${SANITIZE})
 add_link_options(${SANITIZE})
 
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# Warnings are errors in our code, not in googletest's.
+target_compile_options(gtest PRIVATE -Wno-error)
+target_compile_options(gtest_main PRIVATE -Wno-error)
 
 foreach(layer ${LAYERS})
   velmorine_layer(${layer} ${${layer}_PORTABLE} ${${layer}_HOST})

@@ -4,7 +4,7 @@ enable_language(RC)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX STRICT)
 # Size first: every user keeps the executable's bytes as the pack file.
-add_compile_options(-Os -ffunction-sections -fdata-sections -Wall -Wextra -Wno-cast-function-type)
+add_compile_options(-Os -ffunction-sections -fdata-sections -Wall -Wextra -Werror -Wno-cast-function-type)
 add_link_options(-static -Wl,--gc-sections -Wl,--nxcompat -Wl,--dynamicbase)
 
 set(SYSTEM_LIBS comctl32 gdi32 user32 kernel32 advapi32 shell32)
@@ -46,6 +46,9 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# Warnings are errors in our code, not in googletest's.
+target_compile_options(gtest PRIVATE -Wno-error)
+target_compile_options(gtest_main PRIVATE -Wno-error)
 
 add_test(NAME wine.session.start COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh start ${TEST_PREFIX} ${SESSION_DIR})
 add_test(NAME wine.session.stop COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh stop ${TEST_PREFIX} ${SESSION_DIR})

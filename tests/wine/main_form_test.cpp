@@ -98,7 +98,9 @@ TEST_F(MainFormTest, WindowedControlsHaveTheirLayoutBoundsParentsAndStyles) {
     char cls[64] = {};
     GetClassNameA(h, cls, sizeof(cls));
     EXPECT_STREQ(cls, row.cls);
-    if (row.text) EXPECT_EQ(WindowText(h), row.text);
+    if (row.text) {
+      EXPECT_EQ(WindowText(h), row.text);
+    }
     EXPECT_EQ((GetWindowLongA(h, GWL_STYLE) & WS_TABSTOP) != 0, row.tab_stop);
   }
   EXPECT_EQ(GetParent(form_->Panel1->Handle()), form_->Handle());
@@ -169,7 +171,8 @@ TEST_F(MainFormTest, WindowHasFixedFrameSystemMenuOnlyAndRestoredPlacement) {
   EXPECT_FALSE(style & WS_THICKFRAME);
   EXPECT_FALSE(style & WS_MINIMIZEBOX);
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-  WINDOWPLACEMENT wp = {sizeof(wp)};
+  WINDOWPLACEMENT wp = {};
+  wp.length = sizeof(wp);
   GetWindowPlacement(h, &wp);
   EXPECT_EQ(wp.rcNormalPosition.left, 181);
   EXPECT_EQ(wp.rcNormalPosition.top, 116);
