@@ -39,6 +39,9 @@ target_link_options(winctl PRIVATE -s)
 # Runner for CTest and the scripts: the test prefix and the test display.
 set(TEST_PREFIX ${CMAKE_BINARY_DIR}/test-prefix)
 set(SESSION_DIR ${CMAKE_BINARY_DIR}/wine-session)
+# The runner's own limit, retries included, stays below the test's timeout.
+set(WINE_TEST_TIMEOUT 600)
+math(EXPR WINE_RUN_BUDGET "${WINE_TEST_TIMEOUT} - 60")
 configure_file(cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -80,7 +83,16 @@ foreach(test_src ${WINE_TESTS} ${E2E_TESTS})
   add_test(NAME ${kind}.${name} COMMAND ${kind}_${name})
   # One Wine test at a time: they share the registry and one Wine server,
   # which a broken-down run restarts.
-  set_tests_properties(${kind}.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 600 RESOURCE_LOCK wine)
+  set_tests_properties(${kind}.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${WINE_TEST_TIMEOUT} RESOURCE_LOCK wine)
+endforeach()
+
+# The runner fails a crash on its first run and retries only a broken-down
+# emulator, visibly.
+add_executable(crash_fixture tests/runner/crash_fixture_win.cpp)
+foreach(mode abort throw fault breakdown hang)
+  add_test(NAME runner.${mode} COMMAND ${CMAKE_SOURCE_DIR}/tests/runner/runner_test.sh
+    ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:crash_fixture> ${mode})
+  set_tests_properties(runner.${mode} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 300)
 endforeach()
 
 # Two small tmpfs drives for the install's failure cases: one fills up, one

@@ -3,4 +3,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build.sh
-ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+# The Wine runner notes here each test it had to run again, and why.
+retries=build/wine-run-retries.log
+: >"$retries"
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+status=0
+ctest --test-dir build --output-on-failure -j"$(nproc)" "$@" | tee "$out" || status=$?
+if [ -s "$retries" ]; then
+  echo
+  echo "Runs the Wine runner repeated after the emulated Wine broke down:"
+  sed 's/^/  /' "$retries"
+  # ctest's summary stays the last line.
+  grep -E '^[0-9]+% tests passed' "$out" | tail -n 1
+fi
+exit "$status"

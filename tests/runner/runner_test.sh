@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The Wine runner against a program that fails on purpose:
+#   runner_test.sh RUNNER FIXTURE abort|throw|fault|breakdown|hang
+# A crash fails on the first run, with its log, and is never run again; a
+# broken-down emulator is run again, visibly; a hang is reported by name with
+# what the program printed last.
+set -uo pipefail
+runner=$1 fixture=$2 mode=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export WINE_RUN_RETRY_LOG=$work/retries.log
+
+fail() { echo "FAIL: $*"; echo "--- runner output:"; cat "$work/out"; exit 1; }
+runs() { grep -c "crash fixture: run" "$work/out"; }
+
+case $mode in
+  abort|throw|fault)
+    "$runner" "$fixture" "$mode" >"$work/out" 2>&1
+    status=$?
+    [ "$status" -ne 0 ] || fail "the runner reported success"
+    [ "$(runs)" -eq 1 ] || fail "the program ran $(runs) times"
+    grep -q "running it again" "$work/out" && fail "the runner ran it again"
+    [ -s "$WINE_RUN_RETRY_LOG" ] && fail "a retry was recorded"
+    grep -qE "wine-run: crash_fixture.exe (crashed|failed) on run 1" "$work/out" || fail "the failure was not named"
+    ;;
+  breakdown)
+    "$runner" "$fixture" breakdown "Z:$work/marker" \
+      >"$work/out" 2>&1
+    status=$?
+    [ "$status" -eq 0 ] || fail "the second run did not pass (status $status)"
+    [ "$(runs)" -eq 2 ] || fail "the program ran $(runs) times, not twice"
+    grep -q "qemu: uncaught target signal" "$work/out" || fail "the first run's log was not printed"
+    grep -q "crash_fixture.exe run 1: the emulated Wine broke down" "$work/out" || fail "the retry was not shown"
+    [ "$(wc -l <"$WINE_RUN_RETRY_LOG")" -eq 1 ] || fail "the retry log does not hold one line"
+    grep -q "^crash_fixture.exe run 1: the emulated Wine broke down" "$WINE_RUN_RETRY_LOG" ||
+      fail "the retry log does not name the program and the reason"
+    ;;
+  hang)
+    begin=$SECONDS
+    WINE_RUN_BUDGET=100 WINE_RUN_TRY_LIMIT=30 "$runner" "$fixture" hang >"$work/out" 2>&1
+    status=$?
+    [ "$status" -ne 0 ] || fail "the runner reported success"
+    [ $((SECONDS - begin)) -le 110 ] || fail "the runner took $((SECONDS - begin)) s of its 100"
+    grep -q "wine-run: crash_fixture.exe did not end within 30 s" "$work/out" || fail "the hang was not named"
+    grep -q "wine-run:   | crash fixture: hanging" "$work/out" || fail "its last output was not shown"
+    ;;
+  *) echo "usage: $0 RUNNER FIXTURE abort|throw|fault|breakdown|hang" >&2; exit 2 ;;
+esac
+cat "$work/out"
+echo "ok: $mode"
