@@ -64,7 +64,7 @@ file(GLOB WINE_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/
 # Linked into each test itself, ahead of the import library it stands in for.
 set(QUIET_DEBUG_STRING ${CMAKE_SOURCE_DIR}/tests/support/quiet_debug_string_win.cpp)
 list(REMOVE_ITEM WINE_TEST_SUPPORT ${QUIET_DEBUG_STRING})
-add_library(velmorine_test_support STATIC ${WINE_TEST_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/support/empty.cpp)
+add_library(velmorine_test_support STATIC ${WINE_TEST_SUPPORT})
 target_link_libraries(velmorine_test_support PUBLIC velmorine gtest)
 target_include_directories(velmorine_test_support PUBLIC ${TESTS_INCLUDE_ROOT})
 

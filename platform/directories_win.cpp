@@ -49,3 +49,17 @@ void ForceDirectories(std::string dir) {
   // and callers see it when they use the directory.
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) CreateDirectoryA(it->c_str(), nullptr);
 }
+
+std::string CurrentDirectory() {
+  const DWORD size = GetCurrentDirectoryA(0, nullptr);
+  if (size == 0) return std::string();
+  std::string dir(size, '\0');
+  const DWORD length = GetCurrentDirectoryA(size, &dir[0]);
+  if (length == 0 || length >= size) return std::string();
+  dir.resize(length);
+  return dir;
+}
+
+TCurrentDirectoryKeeper::~TCurrentDirectoryKeeper() {
+  if (!saved_.empty()) SetCurrentDirectoryA(saved_.c_str());
+}

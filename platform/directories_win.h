@@ -14,3 +14,19 @@ std::string ExcludeTrailingBackslash(std::string path);
 // ("C:") and an existing directory alone. A directory that cannot be created
 // is not reported: callers that care check DirectoryExists afterwards.
 void ForceDirectories(std::string dir);
+
+// The process's current directory; empty when it cannot be read.
+std::string CurrentDirectory();
+
+// Puts the process's current directory back at the end of a scope (the
+// directory dialog's listing moves it).
+class TCurrentDirectoryKeeper {
+ public:
+  TCurrentDirectoryKeeper() : saved_(CurrentDirectory()) {}
+  TCurrentDirectoryKeeper(const TCurrentDirectoryKeeper&) = delete;
+  TCurrentDirectoryKeeper& operator=(const TCurrentDirectoryKeeper&) = delete;
+  ~TCurrentDirectoryKeeper();
+
+ private:
+  std::string saved_;
+};

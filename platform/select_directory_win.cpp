@@ -36,16 +36,6 @@ std::string FullPathName(const std::string& path) {
   return full;
 }
 
-std::string CurrentDirectory() {
-  const DWORD size = GetCurrentDirectoryA(0, nullptr);
-  if (size == 0) return std::string();
-  std::string dir(size, '\0');
-  const DWORD length = GetCurrentDirectoryA(size, &dir[0]);
-  if (length == 0 || length >= size) return std::string();
-  dir.resize(length);
-  return dir;
-}
-
 bool HasDriveLetter(const std::string& path) {
   return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
@@ -80,20 +70,6 @@ std::string StartDirectory(const std::string& requested) {
   }
   return CurrentDirectory();
 }
-
-// DlgDirList moves the process into the listed directory; put it back.
-class TCurrentDirectoryKeeper {
- public:
-  TCurrentDirectoryKeeper() : saved_(CurrentDirectory()) {}
-  TCurrentDirectoryKeeper(const TCurrentDirectoryKeeper&) = delete;
-  TCurrentDirectoryKeeper& operator=(const TCurrentDirectoryKeeper&) = delete;
-  ~TCurrentDirectoryKeeper() {
-    if (!saved_.empty()) SetCurrentDirectoryA(saved_.c_str());
-  }
-
- private:
-  std::string saved_;
-};
 
 class TSelectDirDlg {
  public:

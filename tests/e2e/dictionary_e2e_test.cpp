@@ -33,7 +33,7 @@ TEST(LargeDictionaryInstall, InstallBesideA10MegabyteDictionaryEndsWithItsMessag
   InstallerDriver installer(exe);
   ASSERT_TRUE(installer.WaitForWindow());
   installer.PressInstall();
-  const InstallerBox box = installer.AnswerBox();
+  const SeenBox box = installer.AnswerBox();
   ASSERT_TRUE(box.shown) << "the install ended without a message";
   EXPECT_EQ(box.text, "Pack installation finished\r\n" + game_dir + "Velmorine.zpk");
   EXPECT_EQ(installer.WaitForExit(), 0u);

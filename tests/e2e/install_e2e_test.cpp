@@ -36,7 +36,7 @@ class InstallTest : public ::testing::Test {
   // end of the program.
   void InstallAndExpectSuccess(InstallerDriver& installer, const std::string& pack_path) {
     installer.PressInstall();
-    const InstallerBox box = installer.AnswerBox();
+    const SeenBox box = installer.AnswerBox();
     ASSERT_TRUE(box.shown);
     EXPECT_EQ(box.caption, "Velmorine");
     EXPECT_EQ(box.text, "Pack installation finished\r\n" + pack_path);

@@ -52,7 +52,7 @@ class InstallFailureTest : public ::testing::Test {
   // window stays open and usable until the test closes it.
   void InstallAndExpectRefusal(const std::string& message) {
     installer_->PressInstall();
-    const InstallerBox box = installer_->AnswerBox();
+    const SeenBox box = installer_->AnswerBox();
     ASSERT_TRUE(box.shown);
     EXPECT_EQ(box.caption, "Velmorine");
     EXPECT_EQ(box.text, ErrorBoxText(message));

@@ -70,7 +70,7 @@ class SideBySideTest : public ::testing::Test {
     EXPECT_EQ(installer.DirectoryText(), offered);
     EXPECT_EQ(installer.InstallCaption(), caption);
     installer.PressInstall();
-    const InstallerBox box = installer.AnswerBox();
+    const SeenBox box = installer.AnswerBox();
     ASSERT_TRUE(box.shown);
     EXPECT_EQ(box.caption, p.title);
     EXPECT_EQ(box.text, "Pack installation finished\r\n" + PackPath(p));

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/box_watcher_win.h"
+#include "tests/support/box_answerer_win.h"
 #include "tests/support/product_key_win.h"
 
 enum class SweepCase { FirstInstall, Reinstall };

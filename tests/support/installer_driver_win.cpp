@@ -36,21 +36,11 @@ std::string InstallerDriver::InstallCaption() const { return WindowText(install_
 
 void InstallerDriver::PressInstall() { PostMessageA(install_, BM_CLICK, 0, 0); }
 
-InstallerBox InstallerDriver::AnswerBox(DWORD timeout_ms) {
-  InstallerBox box;
-  HWND dialog = WaitForDialog(process_.Id(), "", timeout_ms);
-  if (!dialog) return box;
-  box.shown = true;
-  box.caption = WindowText(dialog);
-  box.text = DialogText(dialog);
-  PressDialogButton(dialog, IDOK);
-  for (int i = 0; i < 400 && IsWindow(dialog) && IsWindowVisible(dialog); ++i) Sleep(25);
-  return box;
-}
+SeenBox InstallerDriver::AnswerBox(DWORD timeout_ms) { return ::AnswerBox(process_.Id(), IDOK, timeout_ms); }
 
 bool InstallerDriver::WindowOpen() { return IsWindow(window_) && process_.WaitForExit(0) == STILL_ACTIVE; }
 
 DWORD InstallerDriver::CloseWindow() {
   PostMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
-  return process_.WaitForExit(kInstallerBoxTimeout);
+  return process_.WaitForExit(kBoxTimeout);
 }

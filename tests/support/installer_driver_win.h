@@ -6,17 +6,11 @@
 
 #include <string>
 
+#include "tests/support/box_answerer_win.h"
 #include "tests/support/wine_support_win.h"
 
-// Under Wine through an emulator every start and every box takes seconds.
+// Under Wine through an emulator every start takes seconds.
 constexpr DWORD kInstallerStartTimeout = 120000;
-constexpr DWORD kInstallerBoxTimeout = 60000;
-
-struct InstallerBox {
-  bool shown = false;
-  std::string caption;
-  std::string text;
-};
 
 class InstallerDriver {
  public:
@@ -39,12 +33,12 @@ class InstallerDriver {
 
   // The next box the installer shows, closed with OK once read; not shown
   // when none came within the timeout.
-  InstallerBox AnswerBox(DWORD timeout_ms = kInstallerBoxTimeout);
+  SeenBox AnswerBox(DWORD timeout_ms = kBoxTimeout);
   // The window is still there and its process still runs.
   bool WindowOpen();
   // Closes the window as the close button does; the exit code.
   DWORD CloseWindow();
-  DWORD WaitForExit(DWORD timeout_ms = kInstallerBoxTimeout) { return process_.WaitForExit(timeout_ms); }
+  DWORD WaitForExit(DWORD timeout_ms = kBoxTimeout) { return process_.WaitForExit(timeout_ms); }
 
  private:
   ChildProcess process_;

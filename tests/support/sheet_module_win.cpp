@@ -33,22 +33,19 @@ std::vector<uint8_t> MakeTestSheet(int width, int height) {
 }
 
 SheetModule::SheetModule(const std::vector<uint8_t>* pack) {
-  char exe[MAX_PATH] = {}, dir[MAX_PATH] = {}, path[MAX_PATH] = {};
+  char exe[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  GetTempPathA(MAX_PATH, dir);
-  GetTempFileNameA(dir, "pk", 0, path);
-  path_ = path;
-  CopyFileA(exe, path, FALSE);
+  const std::string path = dir_ / "sheet.exe";
+  CopyFileA(exe, path.c_str(), FALSE);
   // Dropping every resource first leaves only the one written here.
-  HANDLE update = BeginUpdateResourceA(path, TRUE);
+  HANDLE update = BeginUpdateResourceA(path.c_str(), TRUE);
   if (update && pack)
     UpdateResourceA(update, RT_BITMAP, "PACK", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
                     const_cast<uint8_t*>(pack->data()), static_cast<DWORD>(pack->size()));
   if (update) EndUpdateResourceA(update, FALSE);
-  module_ = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  module_ = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
 }
 
 SheetModule::~SheetModule() {
   if (module_) FreeLibrary(module_);
-  DeleteFileA(path_.c_str());
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir_win.h"
+
 // 8 bits per pixel, rows bottom-up. Face columns 0 to 7 show a pattern of
 // 128 colours that steps by 1 per column and by 3 per row, so a copy from a
 // wrong place or upside down shows; column 8 is all one colour that appears
@@ -29,6 +31,6 @@ class SheetModule {
   HINSTANCE Handle() const { return module_; }
 
  private:
-  std::string path_;
+  ScratchDir dir_;  // holds the module's file
   HMODULE module_ = nullptr;
 };

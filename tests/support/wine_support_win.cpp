@@ -98,29 +98,6 @@ HWND FindDescendant(HWND parent, const char* cls, const std::string& text) {
   return search.found;
 }
 
-BoxAnswerer::BoxAnswerer(int button_id, DWORD timeout_ms) {
-  thread_ = std::thread([this, button_id, timeout_ms] {
-    HWND box = WaitForDialog(GetCurrentProcessId(), "", timeout_ms);
-    if (!box) return;
-    seen_.found = true;
-    seen_.caption = WindowText(box);
-    seen_.text = DialogText(box);
-    PressDialogButton(box, button_id);
-    // Wait until the box is gone, so the next answerer cannot see it.
-    for (int i = 0; i < 200 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(25);
-  });
-}
-
-BoxAnswerer::~BoxAnswerer() { Wait(); }
-
-const BoxAnswerer::Seen& BoxAnswerer::Wait() {
-  if (!joined_) {
-    thread_.join();
-    joined_ = true;
-  }
-  return seen_;
-}
-
 ChildProcess::ChildProcess(const std::string& exe, const std::string& args) {
   std::string command = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
   STARTUPINFOA si = {};

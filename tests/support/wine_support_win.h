@@ -3,10 +3,7 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
-#include <thread>
-#include <vector>
 
 // Finds a visible dialog-class window ("#32770") of the given process whose
 // caption matches (empty: any caption); waits up to timeout_ms.
@@ -16,28 +13,6 @@ std::string DialogText(HWND dialog);
 std::string WindowText(HWND hwnd);
 // Presses a dialog button by its id (IDOK, IDYES, ...).
 void PressDialogButton(HWND dialog, int id);
-
-// Answers the next box this process shows, from a thread of its own, while
-// the test thread sits in the modal loop.
-class BoxAnswerer {
- public:
-  struct Seen {
-    std::string caption;
-    std::string text;
-    bool found = false;
-  };
-  explicit BoxAnswerer(int button_id = IDOK, DWORD timeout_ms = 20000);
-  BoxAnswerer(const BoxAnswerer&) = delete;
-  BoxAnswerer& operator=(const BoxAnswerer&) = delete;
-  ~BoxAnswerer();
-  // Waits for the answer to be given and returns what the box showed.
-  const Seen& Wait();
-
- private:
-  std::thread thread_;
-  Seen seen_;
-  bool joined_ = false;
-};
 
 // A process started from an executable path; killed if still running at the end.
 class ChildProcess {

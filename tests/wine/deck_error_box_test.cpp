@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/application_win.h"
 #include "platform/graphics_win.h"
-#include "tests/support/box_watcher_win.h"
+#include "tests/support/box_answerer_win.h"
 #include "tests/support/paint_surface_win.h"
 #include "tests/support/sheet_module_win.h"
 #include "ui/deck_preview_win.h"
@@ -78,39 +76,20 @@ void CALLBACK PaintFromTheBoxLoop(HWND, UINT, UINT_PTR id, DWORD) {
   g_nested_done = true;
 }
 
-BOOL CALLBACK CollectBoxes(HWND hwnd, LPARAM out) {
-  char name[16] = {};
-  GetClassNameA(hwnd, name, sizeof name);
-  if (std::string(name) == "#32770" && IsWindowVisible(hwnd))
-    reinterpret_cast<std::set<HWND>*>(out)->insert(hwnd);
-  return TRUE;
-}
-
 TEST_F(DeckErrorBox, PaintsDuringTheBoxOpenNoSecondBox) {
   const SheetModule missing(nullptr);
   bool error_shown = false;
   g_module = missing.Handle();
   g_error_shown = &error_shown;
   g_nested_done = false;
-  const DWORD ui_thread = GetCurrentThreadId();
-  std::set<HWND> seen;
-  std::atomic<bool> stop{false};
-  // Closes the box once the nested paint is over (or after 5 s, so a second
-  // box cannot hang the test), and remembers every box it saw.
-  std::thread closer([&] {
-    for (int tick = 0; !stop && tick < 1000; ++tick) {
-      std::set<HWND> now;
-      EnumThreadWindows(ui_thread, CollectBoxes, reinterpret_cast<LPARAM>(&now));
-      seen.insert(now.begin(), now.end());
-      if (!now.empty() && (g_nested_done || tick > 500))
-        for (HWND box : now) PostMessageA(box, WM_COMMAND, IDOK, 0);
-      Sleep(10);
-    }
+  // Holds the box open until the nested paint is over (or for 5 s, so a
+  // second box cannot hang the test), and records every box.
+  BoxWatcher watcher([](HWND, const SeenBox&) {
+    for (int tick = 0; !g_nested_done && tick < 500; ++tick) Sleep(10);
   });
   SetTimer(nullptr, 0, 50, PaintFromTheBoxLoop);
   Paint(error_shown, missing.Handle());
-  stop = true;
-  closer.join();
+  const std::vector<SeenBox> seen = watcher.Boxes();
   EXPECT_TRUE(g_nested_done);
   EXPECT_TRUE(error_shown);
   EXPECT_EQ(seen.size(), 1u);

@@ -4,13 +4,13 @@
 
 #include <windows.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/inifile.h"
 #include "platform/module_path.h"
 #include "tests/common/ini_section_cases.h"
+#include "tests/support/scratch_dir_win.h"
 #include "text/dictionary.h"
 #include "text/text_module.h"
 
@@ -18,24 +18,17 @@ namespace {
 
 class ProfileReader : public testing::Test {
  protected:
-  void SetUp() override {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    dir_ = std::string(temp) + "inifile_test_" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(dir_.c_str(), nullptr);
-  }
   void TearDown() override {
     for (const std::string& f : files_) DeleteFileA(f.c_str());
-    RemoveDirectoryA(dir_.c_str());
   }
   std::string Write(const std::string& name, const std::string& content) {
-    std::string path = dir_ + name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-    files_.push_back(path);
+    const std::string path = dir_ + name;
+    EXPECT_TRUE(WriteWholeFile(path, content)) << path;
     return path;
   }
-  std::string dir_;
-  std::vector<std::string> files_;
+  ScratchDir scratch_;
+  const std::string dir_ = scratch_.Path() + "\\";
+  std::vector<std::string> files_;  // written outside the scratch directory
 };
 
 // The page as the system's reader gives it key by key: the keys of the
@@ -128,9 +121,7 @@ TEST_F(ProfileReader, DictionaryBesideTheExecutableIsTheDefault) {
   ASSERT_GT(exe.size(), 4u);
   EXPECT_EQ(exe.substr(exe.size() - 4), ".exe");
   const std::string beside = exe.substr(0, exe.size() - 4) + ".dic";
-  {
-    std::ofstream(beside, std::ios::binary | std::ios::trunc) << "[Common]\r\nRegistry error=Beside\r\n";
-  }
+  ASSERT_TRUE(WriteWholeFile(beside, "[Common]\r\nRegistry error=Beside\r\n"));
   files_.push_back(beside);
 
   TextModule module;

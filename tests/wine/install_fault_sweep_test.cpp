@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/box_watcher_win.h"
+#include "tests/support/box_answerer_win.h"
 #include "tests/support/fault_injection_win.h"
 #include "tests/support/install_sweep_win.h"
 #include "tests/support/scratch_dir_win.h"

@@ -3,23 +3,21 @@
 
 #include <windows.h>
 
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "platform/application_win.h"
-#include "tests/support/wine_support_win.h"
+#include "tests/support/box_answerer_win.h"
+#include "tests/support/scratch_dir_win.h"
 #include "text/dictionary.h"
 #include "text/message_box_win.h"
 #include "text/text_module.h"
 
 namespace {
 
-struct SeenBox {
-  bool found = false;
-  std::string caption, text;
+// What a box showed besides its caption and text.
+struct BoxLook {
   int cursor = 12345;  // the application's cursor while the box was open
   bool info_icon = false;
   bool only_ok = false;
@@ -35,63 +33,51 @@ BOOL CALLBACK FindInfoIcon(HWND child, LPARAM out) {
   return TRUE;
 }
 
-// Runs call on this thread while a second thread waits for the box it
-// shows, records it and presses the button.
-SeenBox ShowAndAnswer(const std::function<void()>& call, int button = IDOK,
-                      DWORD timeout_ms = 20000) {
-  SeenBox seen;
-  std::thread answerer([&] {
-    HWND box = WaitForDialog(GetCurrentProcessId(), "", timeout_ms);
-    if (!box) return;
-    seen.found = true;
-    seen.cursor = Screen->Cursor();
-    seen.caption = WindowText(box);
-    seen.text = DialogText(box);
-    EnumChildWindows(box, FindInfoIcon, reinterpret_cast<LPARAM>(&seen.info_icon));
-    seen.only_ok = GetDlgItem(box, IDOK) && !GetDlgItem(box, IDCANCEL) && !GetDlgItem(box, IDYES);
-    PressDialogButton(box, button);
-    for (int i = 0; i < 200 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(25);
-  });
-  call();
-  answerer.join();
-  return seen;
+// Reads the look of the open box into look.
+WhileBoxOpen ReadLook(BoxLook& look) {
+  return [&look](HWND box, const SeenBox&) {
+    look.cursor = Screen->Cursor();
+    EnumChildWindows(box, FindInfoIcon, reinterpret_cast<LPARAM>(&look.info_icon));
+    look.only_ok = GetDlgItem(box, IDOK) && !GetDlgItem(box, IDCANCEL) && !GetDlgItem(box, IDYES);
+  };
 }
 
 class MessageBoxes : public testing::Test {
  protected:
   void SetUp() override {
     app_.SetTitle("Velmorine");
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    dict_path_ = std::string(temp) + "message_box_test_" + std::to_string(GetCurrentProcessId()) + ".dic";
-    std::ofstream(dict_path_, std::ios::binary | std::ios::trunc)
-        << "[Common]\r\nRegistry error 1=Key % was left open.|Opening:\r\n";
-    Dictionary->SetDictFileName(dict_path_);
+    const std::string dict = dir_ / "messages.dic";
+    ASSERT_TRUE(WriteWholeFile(dict, "[Common]\r\nRegistry error 1=Key % was left open.|Opening:\r\n"));
+    Dictionary->SetDictFileName(dict);
   }
-  void TearDown() override { DeleteFileA(dict_path_.c_str()); }
 
+  ScratchDir dir_;
   TApplication app_;
   TextModule text_;
-  std::string dict_path_;
 };
 
 TEST_F(MessageBoxes, InfoMessageShowsTheComposedTextWithTheInformationIcon) {
   const std::string tmpl = "Registry error 1", path = "Software\\Zorvanel\\Pack", key = "Pack";
-  SeenBox seen = ShowAndAnswer([&] { ShowInfoMessage({ArgStr(tmpl), ArgStr(path), ArgStr(key)}); });
-  ASSERT_TRUE(seen.found);
+  BoxLook look;
+  SeenBox seen =
+      ShowAndAnswer([&] { ShowInfoMessage({ArgStr(tmpl), ArgStr(path), ArgStr(key)}); }, IDOK, kBoxTimeout,
+                    ReadLook(look));
+  ASSERT_TRUE(seen.shown);
   EXPECT_EQ(seen.text, "Key Software\\Zorvanel\\Pack was left open.\r\nOpening:\r\nPack");
-  EXPECT_TRUE(seen.info_icon);
-  EXPECT_TRUE(seen.only_ok);
+  EXPECT_TRUE(look.info_icon);
+  EXPECT_TRUE(look.only_ok);
 }
 
 TEST_F(MessageBoxes, CursorIsDefaultWhileTheBoxIsOpenAndRestoredAfter) {
   const std::string tmpl = "Registry error 2", key = "Pack";
   for (int before : {crHourGlass, crArrow, crDefault}) {
     Screen->SetCursor(before);
-    SeenBox seen = ShowAndAnswer([&] { ShowInfoMessage({ArgStr(tmpl), ArgStr(key)}); });
-    ASSERT_TRUE(seen.found) << before;
+    BoxLook look;
+    SeenBox seen =
+        ShowAndAnswer([&] { ShowInfoMessage({ArgStr(tmpl), ArgStr(key)}); }, IDOK, kBoxTimeout, ReadLook(look));
+    ASSERT_TRUE(seen.shown) << before;
     EXPECT_EQ(seen.text, "Registry error 2\r\nPack");
-    EXPECT_EQ(seen.cursor, crDefault) << before;
+    EXPECT_EQ(look.cursor, crDefault) << before;
     EXPECT_EQ(Screen->Cursor(), before);
   }
   Screen->SetCursor(crDefault);
@@ -101,7 +87,7 @@ TEST_F(MessageBoxes, KeepCursorPassesFlagsAndReturnsTheButton) {
   int result = 0;
   Screen->SetCursor(crHourGlass);
   SeenBox seen = ShowAndAnswer([&] { result = MessageBoxKeepCursor("Go on?", MB_YESNO); }, IDNO);
-  ASSERT_TRUE(seen.found);
+  ASSERT_TRUE(seen.shown);
   EXPECT_EQ(seen.text, "Go on?");
   EXPECT_EQ(result, IDNO);
   EXPECT_EQ(Screen->Cursor(), crHourGlass);
@@ -116,7 +102,7 @@ TEST_F(MessageBoxes, CurrentExceptionIsShownInTheErrorBoxAndNotRaisedAgain) {
       ShowCurrentException();
     }
   });
-  ASSERT_TRUE(seen.found);
+  ASSERT_TRUE(seen.shown);
   EXPECT_EQ(seen.caption, "Velmorine");
   EXPECT_EQ(seen.text, "Disk full.");
 }
@@ -127,7 +113,7 @@ TEST_F(MessageBoxes, OutsideAHandlerItOnlyBeeps) {
   } catch (...) {
   }
   SeenBox seen = ShowAndAnswer([] { ShowCurrentException(); }, IDOK, 1500);
-  EXPECT_FALSE(seen.found);
+  EXPECT_FALSE(seen.shown);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 #include "platform/exceptions.h"
 #include "platform/temp_directory_win.h"
 #include "store/store_module_win.h"
-#include "tests/support/box_watcher_win.h"
+#include "tests/support/box_answerer_win.h"
+#include "tests/support/pack_entries_win.h"
 #include "tests/support/product_key_win.h"
 #include "text/text_module.h"
 #include "ui/main_form_win.h"
@@ -22,13 +23,9 @@ namespace {
 using namespace std::string_literals;
 
 const std::string kProduct = kProductPath;
-const std::string kPack = kProduct + "\\Pack";
+const std::string kPack = kPackKeyPath;
 const char kGameDir[] = "C:\\Games\\Zorvanel\\";
 const char kPackPath[] = "D:\\Packs\\Velmorine.zpk";
-
-void SetString(const std::string& key, const std::string& name, const std::string& text) {
-  SetRawValue(key, name, REG_SZ, text + '\0');
-}
 
 void SetNumber(const std::string& key, const std::string& name, DWORD number) {
   SetRawValue(key, name, REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof(number)));
@@ -84,33 +81,33 @@ TEST_F(InstalledStateTest, DirectoryAndCaptionsFollowTheRegistry) {
   const Case cases[] = {
       {"no product key", [] {}, TempDirectory(), false},
       {"product key without values", [] { CreateEmptyProductKey(); }, "", false},
-      {"the game's directory only", [] { SetString(kProduct, "Zorvanel", kGameDir); }, kGameDir, false},
+      {"the game's directory only", [] { SetStringValue(kProduct, "Zorvanel", kGameDir); }, kGameDir, false},
       {"Pack6 set, whatever Zorvanel holds",
        [] {
-         SetString(kProduct, "Zorvanel", kGameDir);
-         SetString(kPack, "Pack6", kPackPath);
+         SetStringValue(kProduct, "Zorvanel", kGameDir);
+         SetStringValue(kPack, "Pack6", kPackPath);
        },
        kPackPath, true},
-      {"Pack6 set without the game's value", [] { SetString(kPack, "Pack6", kPackPath); }, kPackPath, true},
+      {"Pack6 set without the game's value", [] { SetStringValue(kPack, "Pack6", kPackPath); }, kPackPath, true},
       {"Pack6 empty",
        [] {
-         SetString(kProduct, "Zorvanel", kGameDir);
-         SetString(kPack, "Pack6", "");
+         SetStringValue(kProduct, "Zorvanel", kGameDir);
+         SetStringValue(kPack, "Pack6", "");
        },
        kGameDir, false},
-      {"Pack6 naming a file that is gone", [] { SetString(kPack, "Pack6", "C:\\gone\\Velmorine.zpk"); },
+      {"Pack6 naming a file that is gone", [] { SetStringValue(kPack, "Pack6", "C:\\gone\\Velmorine.zpk"); },
        "C:\\gone\\Velmorine.zpk", true},
       {"only Comm6 and Cir6",
        [] {
-         SetString(kProduct, "Zorvanel", kGameDir);
-         SetString(kPack, "Comm6", "Velmorine");
-         SetString(kPack, "Cir6", "\xC2\xE5\xEB\xEC\xEE\xF0\xE0");
+         SetStringValue(kProduct, "Zorvanel", kGameDir);
+         SetStringValue(kPack, "Comm6", "Velmorine");
+         SetStringValue(kPack, "Cir6", "\xC2\xE5\xEB\xEC\xEE\xF0\xE0");
        },
        kGameDir, false},
       {"only another pack's entry",
        [] {
-         SetString(kProduct, "Zorvanel", kGameDir);
-         SetString(kPack, "Pack5", "C:\\Games\\Zorvanel\\Other.zpk");
+         SetStringValue(kProduct, "Zorvanel", kGameDir);
+         SetStringValue(kPack, "Pack5", "C:\\Games\\Zorvanel\\Other.zpk");
        },
        kGameDir, false},
   };
@@ -139,12 +136,12 @@ TEST_F(InstalledStateTest, AValueOfAnotherTypeIsReportedAndEndsTheCreationHandle
       {"the game's value as a number",
        [] {
          SetNumber(kProduct, "Zorvanel", 7);
-         SetString(kPack, "Pack6", kPackPath);
+         SetStringValue(kPack, "Pack6", kPackPath);
        },
        "Invalid data type for 'Zorvanel'", ""},
       {"the pack's path as a number",
        [] {
-         SetString(kProduct, "Zorvanel", kGameDir);
+         SetStringValue(kProduct, "Zorvanel", kGameDir);
          SetNumber(kPack, "Pack6", 7);
        },
        "Invalid data type for 'Pack6'", kGameDir},

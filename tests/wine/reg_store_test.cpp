@@ -11,7 +11,7 @@
 #include "platform/exceptions.h"
 #include "store/reg_store_win.h"
 #include "store/store_module_win.h"
-#include "tests/support/box_watcher_win.h"
+#include "tests/support/box_answerer_win.h"
 #include "tests/support/product_key_win.h"
 #include "text/text_module.h"
 

@@ -14,32 +14,13 @@
 #include "platform/directories_win.h"
 #include "platform/exceptions.h"
 #include "platform/select_directory_win.h"
+#include "tests/support/box_answerer_win.h"
 #include "tests/support/scratch_dir_win.h"
 #include "tests/support/wine_support_win.h"
 
 namespace {
 
 constexpr DWORD kWaitMs = 30000;  // Wine under emulation is slow to open windows
-
-std::string CurrentDirectory() {
-  char dir[MAX_PATH] = {};
-  GetCurrentDirectoryA(MAX_PATH, dir);
-  return dir;
-}
-
-// Restores the process's current directory that a test changed.
-class CurrentDirectoryScope {
- public:
-  explicit CurrentDirectoryScope(const std::string& dir) : saved_(CurrentDirectory()) {
-    SetCurrentDirectoryA(dir.c_str());
-  }
-  CurrentDirectoryScope(const CurrentDirectoryScope&) = delete;
-  CurrentDirectoryScope& operator=(const CurrentDirectoryScope&) = delete;
-  ~CurrentDirectoryScope() { SetCurrentDirectoryA(saved_.c_str()); }
-
- private:
-  std::string saved_;
-};
 
 struct ScriptFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -57,12 +38,7 @@ class DialogUser {
     throw ScriptFailure(std::string("no dialog \"") + caption + "\"");
   }
   void WaitUntilGone(HWND window) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < kWaitMs) {
-      if (!IsWindow(window) || !IsWindowVisible(window)) return;
-      Sleep(20);
-    }
-    throw ScriptFailure("window did not close");
+    if (!::WaitUntilGone(window, kWaitMs)) throw ScriptFailure("window did not close");
   }
   HWND Dialog() { return WaitFor("Select Directory"); }
   HWND Child(HWND dialog, const char* className, int index = 0) {
@@ -92,9 +68,11 @@ class DialogUser {
     PressDialogButton(dialog, id);
   }
   void Answer(const char* caption, int id) {
-    HWND box = WaitFor(caption);
-    Press(box, id);
-    WaitUntilGone(box);
+    const SeenBox box = AnswerBox(GetCurrentProcessId(), id, kWaitMs, caption, [id](HWND open, const SeenBox&) {
+      if (!GetDlgItem(open, id)) throw ScriptFailure("no button " + std::to_string(id));
+    });
+    if (!box.shown) throw ScriptFailure(std::string("no dialog \"") + caption + "\"");
+    if (!box.closed) throw ScriptFailure("window did not close");
   }
   void Select(HWND list, const std::string& entry) {
     const LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
@@ -192,7 +170,8 @@ class SelectDirectoryTest : public ::testing::Test {
 };
 
 TEST_F(SelectDirectoryTest, OpensAtTheStartDirectoryAndCancelChangesNothing) {
-  const CurrentDirectoryScope cwd(tree / "here");
+  const TCurrentDirectoryKeeper cwd;
+  ASSERT_TRUE(SetCurrentDirectoryA((tree / "here").c_str()));
   struct Case {
     std::string start;
     std::string shown;
@@ -331,7 +310,8 @@ TEST_F(SelectDirectoryTest, DirectoryThatCannotBeCreatedKeepsTheDialogOpen) {
 
 TEST_F(SelectDirectoryTest, ListsEnterDirectoriesAndShowTheFiles) {
   ASSERT_TRUE(WriteWholeFile(tree / "existing\\card.txt", "card"));
-  const CurrentDirectoryScope cwd(tree / "here");
+  const TCurrentDirectoryKeeper cwd;
+  ASSERT_TRUE(SetCurrentDirectoryA((tree / "here").c_str()));
   std::vector<std::string> files;
   bool filesGreyed = false;
   const DialogRun run = RunDialog(tree.Path(), 7, [&](DialogUser& u) {
@@ -394,7 +374,8 @@ TEST(ForceDirectoriesTest, CreatesMissingParentsAndLeavesTheRestAlone) {
   CreateDirectoryA((tree / "old").c_str(), nullptr);
   ASSERT_TRUE(WriteWholeFile(tree / "old\\kept.txt", "kept"));
   ASSERT_TRUE(WriteWholeFile(tree / "plain", "plain"));
-  const CurrentDirectoryScope cwd(tree.Path());
+  const TCurrentDirectoryKeeper cwd;
+  ASSERT_TRUE(SetCurrentDirectoryA(tree.Path().c_str()));
   struct Case {
     std::string dir;
     std::vector<std::string> exist;  // relative to the tree afterwards

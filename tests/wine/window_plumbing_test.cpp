@@ -13,7 +13,7 @@
 #include "platform/controls_win.h"
 #include "platform/exceptions.h"
 #include "platform/os_error_win.h"
-#include "tests/support/box_watcher_win.h"
+#include "tests/support/box_answerer_win.h"
 
 namespace {
 

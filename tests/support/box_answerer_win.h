@@ -1,0 +1,67 @@
+// Message boxes for tests: found, read, answered, and waited for until they
+// are gone, so a test never waits for a person and never sees a box twice.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Under Wine through an emulator a box takes seconds to come and to go.
+// A test that expects no box passes a shorter wait.
+constexpr DWORD kBoxTimeout = 60000;
+
+struct SeenBox {
+  bool shown = false;
+  bool closed = false;  // gone once answered
+  std::string caption;
+  std::string text;
+};
+
+// Runs on the open box, once read, before it is answered: to read more of
+// it, or to hold it open until the test is ready.
+using WhileBoxOpen = std::function<void(HWND box, const SeenBox& seen)>;
+
+// Waits up to timeout_ms for a box (a dialog-class window) of the process
+// whose caption matches (empty: any), reads it, presses the button and waits
+// until it is gone.
+SeenBox AnswerBox(DWORD process_id, int button = IDOK, DWORD timeout_ms = kBoxTimeout,
+                  const std::string& caption = "", const WhileBoxOpen& while_open = nullptr);
+
+// Waits until the window is closed or hidden; false when it is still there.
+bool WaitUntilGone(HWND window, DWORD timeout_ms = kBoxTimeout);
+
+// Runs call on this thread while a second thread answers the box it shows.
+SeenBox ShowAndAnswer(const std::function<void()>& call, int button = IDOK, DWORD timeout_ms = kBoxTimeout,
+                      const WhileBoxOpen& while_open = nullptr);
+
+// Answers with OK every box this process shows while it lives, and records
+// them.
+class BoxWatcher {
+ public:
+  explicit BoxWatcher(WhileBoxOpen while_open = nullptr);
+  BoxWatcher(const BoxWatcher&) = delete;
+  BoxWatcher& operator=(const BoxWatcher&) = delete;
+  ~BoxWatcher();
+
+  // Boxes answered so far, oldest first. A modal box is recorded before its
+  // call returns, so the boxes of a finished call are all here.
+  std::vector<SeenBox> Boxes() const;
+  std::vector<std::string> Texts() const;
+  // Forgets the boxes seen so far; a watcher kept across tests starts each
+  // test afresh.
+  void Clear();
+
+ private:
+  void Run();
+
+  WhileBoxOpen while_open_;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  std::vector<SeenBox> boxes_;
+  std::thread thread_;
+};
