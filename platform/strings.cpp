@@ -1,9 +1,9 @@
 #include "platform/strings.h"
 
 #include <cmath>
-#include <cstdio>
 #include <unordered_map>
 
+#include "platform/general_format.h"
 #include "platform/locale_settings.h"
 
 const std::string& TStringList::Strings(int index) const {
@@ -161,15 +161,7 @@ std::string FloatToStr(long double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";  // also for -0
-  char buf[64];
-#ifdef __MINGW32__
-  // The plain runtime printf of this target knows no 80-bit long double.
-  int n = __mingw_snprintf(buf, sizeof buf, "%.15Lg", value);
-#else
-  int n = std::snprintf(buf, sizeof buf, "%.15Lg", value);
-#endif
-  if (n <= 0) return "";
-  std::string s = TidyExponent(buf);
+  std::string s = TidyExponent(GeneralFormat15(value));
   char sep = DecimalSeparator();
   for (char& c : s)
     if (c == '.') c = sep;

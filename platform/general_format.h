@@ -1,0 +1,9 @@
+// A long double in the general format with 15 significant digits, as the C
+// library's "%.15Lg" writes it (round half to even on the exact value).
+// Our own, so the installer links no printf engine. Portable: no windows.h.
+#pragma once
+
+#include <string>
+
+// Finite values only; the caller spells out infinities and NaN.
+std::string GeneralFormat15(long double value);
