@@ -5,14 +5,15 @@
 #include "app/this_pack.h"
 #include "identity/pack_identity.h"
 #include "platform/application_win.h"
+#include "platform/dll_search_win.h"
 #include "store/store_module_win.h"
 #include "text/text_module.h"
 #include "ui/main_form_win.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  // Before anything can load a library: only System32 is searched, never
-  // the folder the installer was downloaded to.
-  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  // Before anything can load a library: never the folder the installer
+  // was downloaded to.
+  RestrictLibrarySearch();
 
   TApplication application;
   {

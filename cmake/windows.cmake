@@ -2,7 +2,12 @@
 enable_language(RC)
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX STRICT)
+add_compile_definitions(NOMINMAX STRICT)
+# The installer runs on Windows XP SP3 and later: its code sees only XP's
+# API, so a newer function cannot slip in unnoticed. Tests, tools and
+# benchmarks never leave this machine and see the newest.
+set(INSTALLER_API _WIN32_WINNT=0x0501 WINVER=0x0501)
+set(TOOL_API _WIN32_WINNT=0x0A00 WINVER=0x0A00)
 # Size first: every user keeps the executable's bytes as the pack file.
 add_compile_options(-Os -ffunction-sections -fdata-sections -Wall -Wextra -Werror -Wno-cast-function-type)
 add_link_options(-static -Wl,--gc-sections -Wl,--nxcompat -Wl,--dynamicbase)
@@ -13,6 +18,9 @@ foreach(layer ${LAYERS} app)
   velmorine_layer(${layer} ${${layer}_PORTABLE} ${${layer}_WIN})
 endforeach()
 target_link_libraries(velmorine_platform PUBLIC ${SYSTEM_LIBS})
+foreach(layer ${LAYERS})
+  target_compile_definitions(velmorine_${layer} PRIVATE ${INSTALLER_API})
+endforeach()
 # Every layer, for the tests and benchmarks.
 add_library(velmorine INTERFACE)
 target_link_libraries(velmorine INTERFACE velmorine_app)
@@ -24,16 +32,20 @@ add_dependencies(velmorine_art pack_sheet)
 set_source_files_properties(ui/art.rc PROPERTIES OBJECT_DEPENDS
   "${PACK_GEN_DIR}/pack.dib;${CMAKE_SOURCE_DIR}/ui/art/frieze_left.bmp;${CMAKE_SOURCE_DIR}/ui/art/frieze_right.bmp;${CMAKE_SOURCE_DIR}/ui/art/velmorine.ico")
 
-add_executable(${PACK_TARGET} WIN32 app/main.cpp app/lean_runtime.cpp app/app.rc $<TARGET_OBJECTS:velmorine_art>)
+add_executable(${PACK_TARGET} WIN32 app/main.cpp app/lean_runtime.cpp app/xp_runtime.cpp app/app.rc $<TARGET_OBJECTS:velmorine_art>)
 set_target_properties(${PACK_TARGET} PROPERTIES OUTPUT_NAME "${PACK_TITLE}Setup")
 target_include_directories(${PACK_TARGET} PRIVATE ${PACK_GEN_DIR})
 target_link_libraries(${PACK_TARGET} velmorine_app)
-target_link_options(${PACK_TARGET} PRIVATE -s)
+target_compile_definitions(${PACK_TARGET} PRIVATE ${INSTALLER_API})
+# XP's loader refuses an image whose header asks for a newer system.
+target_link_options(${PACK_TARGET} PRIVATE -s
+  -Wl,--major-subsystem-version,5,--minor-subsystem-version,1,--major-os-version,5,--minor-os-version,1)
 set_source_files_properties(app/app.rc PROPERTIES OBJECT_DEPENDS
   "${PACK_GEN_DIR}/setup.manifest;${PACK_GEN_DIR}/pack_version.h")
 
 # A small helper the run script uses to wait for and close the window.
 add_executable(winctl tools/winctl.cpp)
+target_compile_definitions(winctl PRIVATE ${TOOL_API})
 target_link_options(winctl PRIVATE -s)
 
 # Runner for CTest and the scripts: the test prefix and the test display.
@@ -67,6 +79,7 @@ list(REMOVE_ITEM WINE_TEST_SUPPORT ${QUIET_DEBUG_STRING})
 add_library(velmorine_test_support STATIC ${WINE_TEST_SUPPORT})
 target_link_libraries(velmorine_test_support PUBLIC velmorine gtest)
 target_include_directories(velmorine_test_support PUBLIC ${TESTS_INCLUDE_ROOT})
+target_compile_definitions(velmorine_test_support PUBLIC ${TOOL_API})
 
 foreach(test_src ${WINE_TESTS} ${E2E_TESTS})
   get_filename_component(name ${test_src} NAME_WE)
@@ -113,6 +126,7 @@ foreach(bench_src ${BENCHES})
   add_executable(${name} ${bench_src} $<TARGET_OBJECTS:velmorine_art>)
   target_link_libraries(${name} velmorine)
   target_compile_definitions(${name} PRIVATE "VELMORINE_EXE_NAME=\"${PACK_EXE_NAME}\"")
+  target_compile_definitions(${name} PRIVATE ${TOOL_API})
   # A window program a benchmark starts starts as a GUI program would.
   if(name MATCHES "_window$")
     set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)

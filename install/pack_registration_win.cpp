@@ -1,5 +1,8 @@
 #include "install/pack_registration_win.h"
 
+#include <windows.h>
+
+#include <optional>
 #include <vector>
 
 #include "identity/pack_identity.h"
@@ -78,6 +81,17 @@ std::string RegistrationFailedMessage(const std::string& pack_path) {
          "Run the installer as an administrator and install the pack again.";
 }
 
+ERegistryException RegistrationRaised(const ERegistryException& raised, const std::string& pack_path) {
+  // The system's reason, if it gave one, stays right below the message.
+  std::string explanation = raised.Reason();
+  if (!explanation.empty()) explanation += "\r\n";
+  explanation += "The pack file was written to " + pack_path + ", but it is not registered for the game.\r\n";
+  explanation += raised.SystemError() == ERROR_ACCESS_DENIED
+                     ? "Run the installer as an administrator and install the pack again."
+                     : "Install the pack again.";
+  return ERegistryException(raised.Message(), raised.SystemError(), explanation);
+}
+
 void RegisterPack(const std::string& pack_path) {
   const PackValue values[] = {
       {PackPathValueName(PackNumber), pack_path},
@@ -85,14 +99,16 @@ void RegisterPack(const std::string& pack_path) {
       {CyrillicNameValueName(PackNumber), PackTitleCyr},
   };
   const EntriesBefore before(values);
-  bool registered = true;
+  std::optional<ERegistryException> raised;
   try {
     for (const PackValue& value : values) RegStore->WriteValue(kPackSubKey, value.name, value.text);
-  } catch (const ERegistryException&) {
-    registered = false;
+  } catch (const ERegistryException& e) {
+    raised = RegistrationRaised(e, pack_path);
   }
+  bool registered = !raised;
   for (const PackValue& value : values) registered = registered && HoldsText(value);
   if (registered) return;
   before.Restore(values);
+  if (raised) throw *raised;
   throw ERegistryException(RegistrationFailedMessage(pack_path));
 }

@@ -5,8 +5,14 @@
 #include <vector>
 
 #include "platform/exceptions.h"
+#include "platform/system_error_win.h"
 
 namespace {
+
+// No path longer than this can be named through the "A" calls of a program
+// that does not declare itself long-path aware, on any Windows; so no such
+// directory can be found or created here.
+constexpr size_t kLongestPath = MAX_PATH;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -15,11 +21,26 @@ std::string WithoutTrailingSeparators(std::string path) {
   return path;
 }
 
-// The leading part up to its last separator or drive colon, separators dropped.
-std::string ParentOf(const std::string& path) {
-  const size_t end = path.find_last_of("\\/:");
-  if (end == std::string::npos) return std::string();
-  return WithoutTrailingSeparators(path.substr(0, end + 1));
+// The length of the leading part of path[0, length) up to its last
+// separator or drive colon, separators dropped; length itself when there is
+// nothing above.
+size_t ParentLength(const std::string& path, size_t length) {
+  const size_t end = path.find_last_of("\\/:", length - 1);
+  if (end == std::string::npos) return length;
+  size_t parent = end + 1;
+  while (parent > 0 && IsSeparator(path[parent - 1])) --parent;
+  return parent;
+}
+
+// Calls call with path cut to its first length characters, in place: the
+// parents of a long path share its one copy.
+template <class Call>
+auto WithPrefix(std::string& path, size_t length, Call call) {
+  const char saved = path[length];
+  path[length] = '\0';
+  const auto result = call(path.c_str());
+  path[length] = saved;
+  return result;
 }
 
 }  // namespace
@@ -34,20 +55,39 @@ std::string ExcludeTrailingBackslash(std::string path) {
   return path;
 }
 
+std::string FullPathName(const std::string& path) {
+  std::string full(MAX_PATH, '\0');
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    // Too small a buffer: the size needed, counting the terminating zero.
+    const DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    if (length == 0) RaiseSystemError<Exception>("Unable to create directory", GetLastError());
+    if (length < full.size()) {
+      full.resize(length);
+      return full;
+    }
+    full.assign(length, '\0');  // the current directory may change between the calls
+  }
+  RaiseSystemError<Exception>("Unable to create directory", ERROR_FILENAME_EXCED_RANGE);
+}
+
 void ForceDirectories(std::string dir) {
   if (dir.empty()) throw Exception("Unable to create directory");
   dir = WithoutTrailingSeparators(std::move(dir));
-  // Climb to the first ancestor that exists; a drive ("C:") is never created.
-  std::vector<std::string> missing;
-  while (dir.size() >= 3 && !DirectoryExists(dir)) {
-    missing.push_back(dir);
-    std::string parent = ParentOf(dir);
-    if (parent.size() >= dir.size()) break;  // "X:" style tail: nothing above
-    dir = std::move(parent);
+  // Climb to the first ancestor that exists; a drive ("C:") is never
+  // created. The lengths of the missing ones, deepest first.
+  std::vector<size_t> missing;
+  for (size_t length = dir.size(); length >= 3;) {
+    if (length <= kLongestPath && WithPrefix(dir, length, [](const char* p) { return DirectoryExists(p); }))
+      break;
+    missing.push_back(length);
+    const size_t parent = ParentLength(dir, length);
+    if (parent >= length) break;  // "X:" style tail: nothing above
+    length = parent;
   }
   // Failures stay silent: a missing parent makes the children fail too,
   // and callers see it when they use the directory.
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) CreateDirectoryA(it->c_str(), nullptr);
+  for (auto it = missing.rbegin(); it != missing.rend() && *it <= kLongestPath; ++it)
+    WithPrefix(dir, *it, [](const char* p) { return CreateDirectoryA(p, nullptr); });
 }
 
 std::string CurrentDirectory() {

@@ -9,6 +9,12 @@ bool DirectoryExists(const std::string& path);
 // path without its trailing backslashes; a drive root ("C:\") keeps its one.
 std::string ExcludeTrailingBackslash(std::string path);
 
+// path as a full path, resolved against the current directory and drive as
+// the system resolves it; a trailing backslash stays. Raises
+// Exception("Unable to create directory"), the system's reason on the next
+// line, when the system cannot resolve it (a path longer than it takes).
+std::string FullPathName(const std::string& path);
+
 // Creates dir and its missing parents, parents first. Raises
 // Exception("Unable to create directory") when dir is empty. Leaves a drive
 // ("C:") and an existing directory alone. A directory that cannot be created

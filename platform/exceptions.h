@@ -1,19 +1,36 @@
 // Exception classes of the platform layer. Portable: no windows.h.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
 class Exception : public std::exception {
  public:
-  explicit Exception(std::string message) : message_(std::move(message)) {}
+  explicit Exception(std::string message) : message_(std::move(message)), text_(message_) {}
+  // A failed system call: the system's own reason, as it words it, follows
+  // the message on a line of its own, so the user learns why.
+  Exception(std::string message, uint32_t system_error, std::string reason)
+      : message_(std::move(message)),
+        reason_(std::move(reason)),
+        text_(reason_.empty() ? message_ : message_ + "\r\n" + reason_),
+        system_error_(system_error) {}
+  // The message without the system's reason.
   const std::string& Message() const { return message_; }
-  const char* what() const noexcept override { return message_.c_str(); }
+  // What follows the message; empty when nothing does.
+  const std::string& Reason() const { return reason_; }
+  // The system's error code; 0 when no system call failed.
+  uint32_t SystemError() const { return system_error_; }
+  // What the user sees: the message, then the system's reason.
+  const char* what() const noexcept override { return text_.c_str(); }
   // Class name as the error box and message arguments show it.
   virtual const char* ClassName() const { return "Exception"; }
 
  private:
   std::string message_;
+  std::string reason_;
+  std::string text_;
+  uint32_t system_error_ = 0;
 };
 
 #define VELMORINE_EXCEPTION_CLASS(Name, Base)                          \

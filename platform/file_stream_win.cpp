@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/exceptions.h"
+#include "platform/system_error_win.h"
 
 namespace {
 
@@ -14,13 +15,43 @@ constexpr size_t kCopyBufferSize = 64 * 1024;
 // ReadFile and WriteFile take 32-bit counts.
 constexpr size_t kMaxChunk = 0x7FFFFFFF;
 
-HANDLE OpenHandle(const std::string& name, unsigned mode) {
-  if (mode == fmCreate)
-    return CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+struct OpenArguments {
+  DWORD access;
+  DWORD share;
+  DWORD disposition;
+};
+
+OpenArguments ArgumentsFor(unsigned mode) {
+  if (mode == fmCreate) return {GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS};
   const DWORD share = (mode & fmShareDenyWrite) ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
-  return CreateFileA(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                     nullptr);
+  return {GENERIC_READ, share, OPEN_EXISTING};
+}
+
+HANDLE OpenHandle(const std::string& name, unsigned mode) {
+  const OpenArguments a = ArgumentsFor(mode);
+  return CreateFileA(name.c_str(), a.access, a.share, nullptr, a.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+HANDLE OpenHandle(const std::wstring& name, unsigned mode) {
+  const OpenArguments a = ArgumentsFor(mode);
+  return CreateFileW(name.c_str(), a.access, a.share, nullptr, a.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The name as the user reads it: characters outside the ANSI code page
+// become '?'.
+std::string AnsiName(const std::wstring& name) {
+  const int size = WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), nullptr, 0,
+                                       nullptr, nullptr);
+  std::string result(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0)
+    WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), &result[0], size, nullptr,
+                        nullptr);
+  return result;
+}
+
+[[noreturn]] void RaiseOpenFailed(const std::string& name, unsigned mode, DWORD error) {
+  if (mode == fmCreate) RaiseSystemError<EFCreateError>("Cannot create file " + name, error);
+  RaiseSystemError<EFOpenError>("Cannot open file " + name, error);
 }
 
 DWORD MoveMethod(TSeekOrigin origin) {
@@ -43,9 +74,12 @@ int64_t MovePointer(HANDLE file, int64_t offset, DWORD method) {
 
 TFileStream::TFileStream(const std::string& file_name, unsigned mode)
     : file_name_(file_name), handle_(OpenHandle(file_name, mode)) {
-  if (handle_) return;
-  if (mode == fmCreate) throw EFCreateError("Cannot create file " + file_name);
-  throw EFOpenError("Cannot open file " + file_name);
+  if (!handle_) RaiseOpenFailed(file_name_, mode, GetLastError());
+}
+
+TFileStream::TFileStream(const std::wstring& file_name, unsigned mode)
+    : file_name_(AnsiName(file_name)), handle_(OpenHandle(file_name, mode)) {
+  if (!handle_) RaiseOpenFailed(file_name_, mode, GetLastError());
 }
 
 int64_t TFileStream::Size() const {
@@ -62,20 +96,35 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
 
 size_t TFileStream::Read(void* buffer, size_t count) {
   DWORD done = 0;
-  if (!ReadFile(handle_.Get(), buffer, static_cast<DWORD>(std::min(count, kMaxChunk)), &done, nullptr)) return 0;
+  last_error_ = ERROR_SUCCESS;
+  if (!ReadFile(handle_.Get(), buffer, static_cast<DWORD>(std::min(count, kMaxChunk)), &done, nullptr)) {
+    last_error_ = GetLastError();
+    return 0;
+  }
   return done;
 }
 
 size_t TFileStream::Write(const void* buffer, size_t count) {
   DWORD done = 0;
-  if (!WriteFile(handle_.Get(), buffer, static_cast<DWORD>(std::min(count, kMaxChunk)), &done, nullptr)) return 0;
+  last_error_ = ERROR_SUCCESS;
+  if (!WriteFile(handle_.Get(), buffer, static_cast<DWORD>(std::min(count, kMaxChunk)), &done, nullptr)) {
+    last_error_ = GetLastError();
+    return 0;
+  }
   return done;
+}
+
+template <class E>
+[[noreturn]] void TFileStream::RaiseStreamError(const char* message) const {
+  // The end of the file is no system error: no reason to add.
+  if (last_error_ == ERROR_SUCCESS) throw E(message);
+  RaiseSystemError<E>(message, last_error_);
 }
 
 void TFileStream::ReadBuffer(void* buffer, size_t count) {
   for (char* at = static_cast<char*>(buffer); count > 0;) {
     const size_t done = Read(at, count);
-    if (done == 0) throw EReadError("Stream read error");
+    if (done == 0) RaiseStreamError<EReadError>("Stream read error");
     at += done;
     count -= done;
   }
@@ -84,7 +133,7 @@ void TFileStream::ReadBuffer(void* buffer, size_t count) {
 void TFileStream::WriteBuffer(const void* buffer, size_t count) {
   for (const char* at = static_cast<const char*>(buffer); count > 0;) {
     const size_t done = Write(at, count);
-    if (done == 0) throw EWriteError("Stream write error");
+    if (done == 0) RaiseStreamError<EWriteError>("Stream write error");
     at += done;
     count -= done;
   }
@@ -107,5 +156,5 @@ int64_t TFileStream::CopyFrom(TFileStream& source, int64_t count) {
 }
 
 void TFileStream::Flush() {
-  if (!FlushFileBuffers(handle_.Get())) throw EWriteError("Stream write error");
+  if (!FlushFileBuffers(handle_.Get())) RaiseSystemError<EWriteError>("Stream write error", GetLastError());
 }

@@ -21,8 +21,11 @@ enum class TSeekOrigin { Beginning, Current, End };
 class TFileStream {
  public:
   // Raises EFOpenError "Cannot open file <name>", or for fmCreate
-  // EFCreateError "Cannot create file <name>".
+  // EFCreateError "Cannot create file <name>", with the system's reason.
   TFileStream(const std::string& file_name, unsigned mode);
+  // A name the ANSI code page cannot spell; FileName() and the messages
+  // show it in ANSI.
+  TFileStream(const std::wstring& file_name, unsigned mode);
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
 
@@ -38,9 +41,10 @@ class TFileStream {
   // failure.
   size_t Read(void* buffer, size_t count);
   size_t Write(const void* buffer, size_t count);
-  // The whole count or EReadError "Stream read error".
+  // The whole count or EReadError "Stream read error", with the system's
+  // reason when the system refused.
   void ReadBuffer(void* buffer, size_t count);
-  // The whole count or EWriteError "Stream write error".
+  // The whole count or EWriteError "Stream write error", likewise.
   void WriteBuffer(const void* buffer, size_t count);
 
   // Copies count bytes from the source's position; a count of 0 copies the
@@ -52,6 +56,12 @@ class TFileStream {
   void Flush();
 
  private:
+  template <class E>
+  [[noreturn]] void RaiseStreamError(const char* message) const;
+
   std::string file_name_;
   TFileHandle handle_;
+  // Why the last Read or Write moved nothing; ERROR_SUCCESS at the end of
+  // the file.
+  DWORD last_error_ = ERROR_SUCCESS;
 };

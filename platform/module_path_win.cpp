@@ -1,19 +1,32 @@
+#include "platform/module_path_win.h"
+
 #include <windows.h>
 
-#include "platform/module_path.h"
+namespace {
 
-std::string ApplicationExeName() {
-  // Paths may be longer than MAX_PATH; the call cuts them and says so by
-  // filling the whole buffer.
-  std::string buf;
+// Paths may be longer than MAX_PATH; the call cuts them and says so by
+// filling the whole buffer.
+template <class Char, class Call>
+std::basic_string<Char> ModuleFileName(Call call) {
+  std::basic_string<Char> buf;
   for (DWORD size = MAX_PATH; size <= 65536; size *= 2) {
-    buf.assign(size, '\0');
-    DWORD n = GetModuleFileNameA(nullptr, &buf[0], size);
-    if (n == 0) return "";
+    buf.assign(size, Char());
+    const DWORD n = call(&buf[0], size);
+    if (n == 0) return {};
     if (n < size) {
       buf.resize(n);
       return buf;
     }
   }
-  return "";
+  return {};
+}
+
+}  // namespace
+
+std::string ApplicationExeName() {
+  return ModuleFileName<char>([](char* buf, DWORD size) { return GetModuleFileNameA(nullptr, buf, size); });
+}
+
+std::wstring ApplicationExeNameW() {
+  return ModuleFileName<wchar_t>([](wchar_t* buf, DWORD size) { return GetModuleFileNameW(nullptr, buf, size); });
 }

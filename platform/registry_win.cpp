@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/exceptions.h"
+#include "platform/system_error_win.h"
 
 namespace {
 
@@ -92,6 +93,14 @@ bool TRegistry::ValueExists(const std::string& name) const {
                           nullptr) == ERROR_SUCCESS;
 }
 
+DWORD TRegistry::GetDataType(const std::string& name) const {
+  DWORD type = REG_NONE;
+  if (!current_ ||
+      RegQueryValueExA(current_.Get(), name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS)
+    return REG_NONE;
+  return type;
+}
+
 std::string TRegistry::ReadString(const std::string& name) const {
   DWORD type = REG_NONE;
   DWORD size = 0;
@@ -123,12 +132,12 @@ std::string TRegistry::ReadString(const std::string& name) const {
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
+  const std::string message = "Failed to set data for '" + name + "'";
   const size_t bytes = value.size() + 1;  // one terminating zero
-  if (!current_ || bytes > MAXDWORD ||
-      RegSetValueExA(current_.Get(), name.c_str(), 0, REG_SZ,
-                     reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>(bytes)) != ERROR_SUCCESS)
-    throw ERegistryException("Failed to set data for '" + name + "'");
+  if (!current_ || bytes > MAXDWORD) throw ERegistryException(message);
+  const LONG status = RegSetValueExA(current_.Get(), name.c_str(), 0, REG_SZ,
+                                     reinterpret_cast<const BYTE*>(value.c_str()), static_cast<DWORD>(bytes));
+  if (status != ERROR_SUCCESS) RaiseSystemError<ERegistryException>(message, static_cast<DWORD>(status));
 }
 
 bool TRegistry::KeyExists(const std::string& name) const {

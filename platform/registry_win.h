@@ -34,6 +34,9 @@ class TRegistry {
   void SetLazyWrite(bool lazy) { lazy_write_ = lazy; }
 
   bool ValueExists(const std::string& name) const;
+  // The value's registry type (REG_SZ, REG_EXPAND_SZ, ...); REG_NONE when
+  // there is no such value.
+  DWORD GetDataType(const std::string& name) const;
   // REG_SZ or REG_EXPAND_SZ (unexpanded), cut at the first zero byte.
   // Raises ERegistryException for other types and for a failed read.
   std::string ReadString(const std::string& name) const;

@@ -58,9 +58,19 @@ void tCipherReg::WriteValue(const std::string& subKey, const std::string& name,
 
 std::string tCipherReg::ReadValue(const std::string& subKey, const std::string& name,
                                   const std::string& defaultValue) {
+  bool expandable = false;
+  return ReadValue(subKey, name, defaultValue, expandable);
+}
+
+std::string tCipherReg::ReadValue(const std::string& subKey, const std::string& name,
+                                  const std::string& defaultValue, bool& expandable) {
+  expandable = false;
   if (!SafeOpenKey(ProductKey + subKey, false)) return defaultValue;
   KeyRelease release(*this);
-  return ValueExists(name) ? ReadString(name) : defaultValue;
+  if (!ValueExists(name)) return defaultValue;
+  std::string value = ReadString(name);
+  expandable = GetDataType(name) == REG_EXPAND_SZ;
+  return value;
 }
 
 bool tCipherReg::HasSubKey(const std::string& name) {

@@ -29,6 +29,10 @@ class tCipherReg : public TRegistry {
   // gives the empty text.
   std::string ReadValue(const std::string& subKey, const std::string& name,
                         const std::string& defaultValue);
+  // The same, and whether the value read is an expandable string
+  // (REG_EXPAND_SZ), found under the same opening; false for Default.
+  std::string ReadValue(const std::string& subKey, const std::string& name,
+                        const std::string& defaultValue, bool& expandable);
   // Opens the product key itself and asks for Name below it.
   bool HasSubKey(const std::string& name);
   // Removes the value; false when it is still there.

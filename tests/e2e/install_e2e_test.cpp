@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,21 @@
 namespace {
 
 const char kCyrillicTitle[] = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0";
+
+std::wstring Wide(const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(static_cast<size_t>(
+      MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &wide[0], static_cast<int>(wide.size()))));
+  return wide;
+}
+
+// "~zpk", a process id in 8 hex digits, a counter digit: the name an install
+// gives its temporary file.
+std::string TemporaryFileName(DWORD process_id, unsigned counter) {
+  char name[16];
+  wsprintfA(name, "~zpk%08lX%X", process_id, counter);
+  return name;
+}
 
 std::string TempDirectoryText() {
   char buffer[MAX_PATH + 1] = {};
@@ -131,6 +147,86 @@ TEST_F(InstallTest, ADriveRootWithTwoBackslashesInstallsIntoTheRoot) {
   InstallAndExpectSuccess(installer, pack_path);
   ExpectInstalledAt(pack_path);
   DeleteFileA(pack_path.c_str());
+}
+
+// Two clicks at once: the second comes while the first install's completion
+// box is open, and does nothing.
+TEST_F(InstallTest, ASecondClickWhileTheInstallRunsDoesNothing) {
+  const std::string game_dir = scratch_ / "Games\\";
+  SetStringValue(kProductPath, "Zorvanel", game_dir);
+  InstallerDriver installer(VELMORINE_EXE_PATH);
+  Start(installer);
+  installer.PressInstall();
+  InstallAndExpectSuccess(installer, game_dir + "Velmorine.zpk");
+  EXPECT_FALSE(installer.AnswerBox(3000).shown) << "one install, one box";
+  ExpectInstalledAt(game_dir + "Velmorine.zpk");
+}
+
+// Started from a folder whose name the ANSI code page cannot spell, the
+// installer still reads itself through that folder's real name.
+TEST_F(InstallTest, CopiesItselfFromAFolderWhoseNameTheAnsiCodePageCannotSpell) {
+  const std::wstring folder = Wide(scratch_.Path()) + L"\\\x0422\x0435\x0441\x0442\x65E5\x672C";  // Test, Japan
+  const std::wstring exe = folder + L"\\VelmorineSetup.exe";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  ASSERT_TRUE(CopyFileW(Wide(VELMORINE_EXE_PATH).c_str(), exe.c_str(), TRUE));
+  const std::string game_dir = scratch_ / "Games\\";
+  SetStringValue(kProductPath, "Zorvanel", game_dir);
+  {
+    // Named relative to the current directory, the program runs under its
+    // full, wide path.
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
+    InstallerDriver installer("VelmorineSetup.exe");
+    SetCurrentDirectoryW(previous);
+    Start(installer);
+    InstallAndExpectSuccess(installer, game_dir + "Velmorine.zpk");
+  }
+  ExpectInstalledAt(game_dir + "Velmorine.zpk");
+  // The scratch directory's clean-up goes by ANSI names.
+  EXPECT_TRUE(DeleteFileW(exe.c_str()));
+  EXPECT_TRUE(RemoveDirectoryW(folder.c_str()));
+}
+
+// The temporary file is named by the installer itself, no longer than the
+// pack file's name: a directory as long as the pack file allows takes it,
+// where the system's temporary names need 14 characters more room.
+TEST_F(InstallTest, ADirectoryAsLongAsThePackFileAllowsTakesThePackFile) {
+  std::string dir = scratch_.Path();
+  const size_t longest = MAX_PATH - std::string("\\Velmorine.zpk").size();
+  while (dir.size() < longest) dir += "\\" + std::string(std::min<size_t>(100, longest - dir.size() - 1), 'd');
+  ASSERT_EQ(dir.size(), longest);
+  SetStringValue(kProductPath, "Zorvanel", dir + "\\");
+  InstallerDriver installer(VELMORINE_EXE_PATH);
+  Start(installer);
+  InstallAndExpectSuccess(installer, dir + "\\Velmorine.zpk");
+  ExpectInstalledAt(dir + "\\Velmorine.zpk");
+  EXPECT_EQ(ListNames(dir), std::vector<std::string>{"Velmorine.zpk"});
+}
+
+// An install ended from outside leaves its temporary file beside the pack
+// file. The next install into that directory removes it, and nothing that
+// is not certainly one: not a file of a process that still runs, nor a name
+// that only looks alike.
+TEST_F(InstallTest, TheNextInstallRemovesTheTemporaryFileAKilledInstallLeft) {
+  ChildProcess ended("C:\\windows\\system32\\cmd.exe", "/c exit");
+  ASSERT_TRUE(ended.Started());
+  ASSERT_EQ(ended.WaitForExit(kInstallerBoxTimeout), 0u);
+  const std::string dir = scratch_ / "Packs";
+  ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
+  const std::string leftover = TemporaryFileName(ended.Id(), 0);
+  const std::vector<std::string> kept = {TemporaryFileName(GetCurrentProcessId(), 3), leftover + ".txt"};
+  ASSERT_TRUE(WriteWholeFile(dir + "\\" + leftover, PatternBytes(70000, 5)));
+  for (const std::string& name : kept) ASSERT_TRUE(WriteWholeFile(dir + "\\" + name, "kept"));
+  SetStringValue(kProductPath, "Zorvanel", dir + "\\");
+  InstallerDriver installer(VELMORINE_EXE_PATH);
+  Start(installer);
+  InstallAndExpectSuccess(installer, dir + "\\Velmorine.zpk");
+  ExpectInstalledAt(dir + "\\Velmorine.zpk");
+  std::vector<std::string> expected = kept;
+  expected.push_back("Velmorine.zpk");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ListNames(dir), expected);
 }
 
 }  // namespace

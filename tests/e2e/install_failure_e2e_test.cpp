@@ -17,6 +17,7 @@
 
 #include "install/pack_registration_win.h"
 #include "platform/exceptions.h"
+#include "platform/system_error_win.h"
 #include "tests/support/installer_driver_win.h"
 #include "tests/support/pack_entries_win.h"
 #include "tests/support/scratch_dir_win.h"
@@ -60,6 +61,11 @@ class InstallFailureTest : public ::testing::Test {
     EXPECT_TRUE(installer_->WindowOpen());
     EXPECT_EQ(installer_->CloseWindow(), 0u);
   }
+  // The same, the system's reason for the error on the line below the
+  // message, so the user knows whether to close the game or free the disk.
+  void InstallAndExpectRefusal(const std::string& message, DWORD error) {
+    InstallAndExpectRefusal(message + "\r\n" + SystemErrorText(error));
+  }
 
   void ExpectNothingRegistered() { EXPECT_FALSE(ReadPackEntries().Any()); }
 
@@ -79,11 +85,27 @@ TEST_F(InstallFailureTest, APackFileInUseByAnotherProgramIsLeftAlone) {
   HANDLE lock = CreateFileA(pack_path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   Start(dir + "\\");
-  InstallAndExpectRefusal("Cannot create file " + pack_path);
+  InstallAndExpectRefusal("Cannot create file " + pack_path, ERROR_SHARING_VIOLATION);
   CloseHandle(lock);
   EXPECT_TRUE(ReadWholeFile(pack_path) == old);
   EXPECT_EQ(ListNames(dir), std::vector<std::string>{"Velmorine.zpk"});
   ExpectNothingRegistered();
+}
+
+// The second of two clicks comes while the first one's error box is open,
+// and does nothing: one refusal, one box.
+TEST_F(InstallFailureTest, ASecondClickWhileTheErrorBoxIsOpenDoesNothing) {
+  const std::string dir = scratch_ / "Locked";
+  const std::string pack_path = dir + "\\Velmorine.zpk";
+  ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(pack_path, "old"));
+  HANDLE lock = CreateFileA(pack_path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  Start(dir + "\\");
+  installer_->PressInstall();
+  InstallAndExpectRefusal("Cannot create file " + pack_path, ERROR_SHARING_VIOLATION);
+  CloseHandle(lock);
+  EXPECT_EQ(ReadWholeFile(pack_path), "old");
 }
 
 TEST_F(InstallFailureTest, ADirectoryInThePackFilesPlaceIsLeftAlone) {
@@ -93,7 +115,7 @@ TEST_F(InstallFailureTest, ADirectoryInThePackFilesPlaceIsLeftAlone) {
   ASSERT_TRUE(CreateDirectoryA(pack_path.c_str(), nullptr));
   ASSERT_TRUE(WriteWholeFile(pack_path + "\\inside.txt", "kept"));
   Start(dir + "\\");
-  InstallAndExpectRefusal("Cannot create file " + pack_path);
+  InstallAndExpectRefusal("Cannot create file " + pack_path, ERROR_ACCESS_DENIED);
   EXPECT_EQ(ListNames(dir), std::vector<std::string>{"Velmorine.zpk"});
   EXPECT_EQ(ListNames(pack_path), std::vector<std::string>{"inside.txt"});
   EXPECT_EQ(ReadWholeFile(pack_path + "\\inside.txt"), "kept");
@@ -106,7 +128,7 @@ TEST_F(InstallFailureTest, ADirectoryThatCannotBeCreatedShowsAsThePackFileThatCa
   const std::string blocker = scratch_ / "Blocked";
   ASSERT_TRUE(WriteWholeFile(blocker, "a file"));
   Start(blocker + "\\Packs\\");
-  InstallAndExpectRefusal("Cannot create file " + blocker + "\\Packs\\Velmorine.zpk");
+  InstallAndExpectRefusal("Cannot create file " + blocker + "\\Packs\\Velmorine.zpk", ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(ReadWholeFile(blocker), "a file");
   EXPECT_EQ(scratch_.Names(), std::vector<std::string>{"Blocked"});
   ExpectNothingRegistered();
@@ -120,7 +142,7 @@ TEST_F(InstallFailureTest, ADiskThatFillsUpDuringTheCopyKeepsTheOldPackFile) {
   const std::string old = PatternBytes(30000, 12);
   ASSERT_TRUE(WriteWholeFile(pack_path, old));
   Start(dir.Path() + "\\");
-  InstallAndExpectRefusal("Stream write error");
+  InstallAndExpectRefusal("Stream write error", ERROR_DISK_FULL);
   EXPECT_TRUE(ReadWholeFile(pack_path) == old);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"Velmorine.zpk"});
   ExpectNothingRegistered();
@@ -133,7 +155,7 @@ TEST_F(InstallFailureTest, AReadOnlyDiskKeepsTheOldPackFile) {
   ASSERT_FALSE(old.empty());
   ASSERT_FALSE(WriteWholeFile("G:\\probe", "x")) << "G: must refuse writing even to an administrator";
   Start("G:\\\\");
-  InstallAndExpectRefusal("Cannot create file " + pack_path);
+  InstallAndExpectRefusal("Cannot create file " + pack_path, ERROR_WRITE_PROTECT);
   EXPECT_TRUE(ReadWholeFile(pack_path) == old);
   EXPECT_EQ(ListNames("G:"), std::vector<std::string>{"Velmorine.zpk"});
   ExpectNothingRegistered();
@@ -151,6 +173,31 @@ TEST_F(InstallFailureTest, APackThatCannotBeRegisteredIsNotReportedAsInstalled) 
   Start(scratch_.Path() + "\\");
   InstallAndExpectRefusal(RegistrationFailedMessage(pack_path));
   EXPECT_TRUE(ReadWholeFile(pack_path) == installer_bytes_);
+  ExpectNothingRegistered();
+}
+
+// A game's value far longer than any path the system takes ("a\" repeated
+// to 40 KB): refused with one of the stated texts and the system's reason,
+// never a message of the C++ library.
+TEST_F(InstallFailureTest, ADirectoryLongerThanTheSystemTakesIsRefusedWithAStatedText) {
+  std::string dir = scratch_.Path() + "\\";
+  while (dir.size() < 40 * 1024) dir += "a\\";
+  SetStringValue(kProductPath, "Zorvanel", dir);
+  installer_.emplace(VELMORINE_EXE_PATH);
+  ASSERT_TRUE(installer_->WaitForWindow());
+  installer_->PressInstall();
+  const InstallerBox box = installer_->AnswerBox();
+  ASSERT_TRUE(box.shown);
+  EXPECT_EQ(box.caption, "Velmorine");
+  const std::string first_line = box.text.substr(0, box.text.find("\r\n"));
+  const bool stated = first_line == "Unable to create directory" ||
+                      first_line.compare(0, 19 + scratch_.Path().size(), "Cannot create file " + scratch_.Path()) == 0;
+  EXPECT_TRUE(stated) << box.text.substr(0, 200);
+  EXPECT_NE(box.text.find("\r\n"), std::string::npos) << "the system's reason follows";
+  EXPECT_EQ(box.text.find("bad_alloc"), std::string::npos);
+  EXPECT_FALSE(installer_->AnswerBox(2000).shown) << "no completion box after the error";
+  EXPECT_TRUE(installer_->WindowOpen());
+  EXPECT_EQ(installer_->CloseWindow(), 0u);
   ExpectNothingRegistered();
 }
 

@@ -1,5 +1,6 @@
-// The built installer as a file: a 32-bit GUI image that imports only
-// system libraries and carries its manifest, version and icon.
+// The built installer as a file: a 32-bit GUI image for Windows XP and
+// later that imports only system libraries and carries its manifest,
+// version and icon.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -54,8 +55,102 @@ class ExeImage : public ::testing::Test {
     return names;
   }
 
+  // Every function imported by name, as "library!Function", the library's
+  // name in lower case.
+  std::set<std::string> ImportedFunctions() const {
+    std::set<std::string> names;
+    DWORD rva = nt_->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
+    auto* desc = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(bytes_.data() + Offset(rva));
+    for (; desc->Name; ++desc) {
+      std::string library = bytes_.data() + Offset(desc->Name);
+      std::transform(library.begin(), library.end(), library.begin(), [](unsigned char c) { return std::tolower(c); });
+      const DWORD table = desc->OriginalFirstThunk ? desc->OriginalFirstThunk : desc->FirstThunk;
+      for (auto* thunk = reinterpret_cast<const IMAGE_THUNK_DATA32*>(bytes_.data() + Offset(table));
+           thunk->u1.AddressOfData; ++thunk) {
+        if (IMAGE_SNAP_BY_ORDINAL32(thunk->u1.Ordinal)) {
+          names.insert(library + "!#" + std::to_string(IMAGE_ORDINAL32(thunk->u1.Ordinal)));
+          continue;
+        }
+        auto* by_name = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(bytes_.data() + Offset(thunk->u1.AddressOfData));
+        names.insert(library + "!" + reinterpret_cast<const char*>(by_name->Name));
+      }
+    }
+    return names;
+  }
+
   std::vector<char> bytes_;
   const IMAGE_NT_HEADERS32* nt_ = nullptr;
+};
+
+// Functions of Windows XP SP3 that the installer may import. A function
+// missing on a system keeps the program from starting there at all, so a
+// new import joins this list only once it is known to be on XP; a newer one
+// is looked up at run time instead (GetProcAddress), with a fallback.
+const char* const kWindowsXpFunctions[] = {
+    "advapi32.dll!RegCloseKey", "advapi32.dll!RegCreateKeyExA", "advapi32.dll!RegFlushKey",
+    "advapi32.dll!RegOpenKeyExA", "advapi32.dll!RegQueryValueExA", "advapi32.dll!RegSetValueExA",
+    "comctl32.dll!InitCommonControlsEx",
+    "gdi32.dll!CreateCompatibleDC", "gdi32.dll!CreateDIBSection", "gdi32.dll!CreateFontA", "gdi32.dll!CreatePen",
+    "gdi32.dll!CreatePolygonRgn", "gdi32.dll!CreateSolidBrush", "gdi32.dll!DeleteDC", "gdi32.dll!DeleteObject",
+    "gdi32.dll!GetDeviceCaps", "gdi32.dll!GetObjectA", "gdi32.dll!GetStockObject", "gdi32.dll!RestoreDC",
+    "gdi32.dll!RoundRect", "gdi32.dll!SaveDC", "gdi32.dll!SelectClipRgn", "gdi32.dll!SelectObject",
+    "gdi32.dll!SetBkColor", "gdi32.dll!SetBkMode", "gdi32.dll!SetTextColor", "gdi32.dll!StretchBlt",
+    "kernel32.dll!AddVectoredExceptionHandler", "kernel32.dll!CloseHandle", "kernel32.dll!CompareStringA",
+    "kernel32.dll!CreateDirectoryA", "kernel32.dll!CreateEventA", "kernel32.dll!CreateFileA",
+    "kernel32.dll!CreateFileW", "kernel32.dll!CreateSemaphoreA", "kernel32.dll!DeleteCriticalSection",
+    "kernel32.dll!DeleteFileA", "kernel32.dll!DuplicateHandle", "kernel32.dll!EnterCriticalSection",
+    "kernel32.dll!ExpandEnvironmentStringsA", "kernel32.dll!FindClose", "kernel32.dll!FindFirstFileA",
+    "kernel32.dll!FindNextFileA", "kernel32.dll!FindResourceA", "kernel32.dll!FlushFileBuffers",
+    "kernel32.dll!FormatMessageA", "kernel32.dll!FreeLibrary", "kernel32.dll!GetCurrentDirectoryA",
+    "kernel32.dll!GetCurrentProcess", "kernel32.dll!GetCurrentProcessId", "kernel32.dll!GetCurrentThread",
+    "kernel32.dll!GetCurrentThreadId", "kernel32.dll!GetFileAttributesA", "kernel32.dll!GetFileSizeEx",
+    "kernel32.dll!GetFullPathNameA", "kernel32.dll!GetHandleInformation", "kernel32.dll!GetLastError",
+    "kernel32.dll!GetLocaleInfoA", "kernel32.dll!GetModuleFileNameA", "kernel32.dll!GetModuleFileNameW",
+    "kernel32.dll!GetModuleHandleA", "kernel32.dll!GetModuleHandleW", "kernel32.dll!GetPrivateProfileSectionA",
+    "kernel32.dll!GetPrivateProfileStringA", "kernel32.dll!GetProcAddress", "kernel32.dll!GetProcessAffinityMask",
+    "kernel32.dll!GetStartupInfoA", "kernel32.dll!GetSystemTimeAsFileTime", "kernel32.dll!GetTempFileNameA",
+    "kernel32.dll!GetTempPathA", "kernel32.dll!GetThreadContext", "kernel32.dll!GetThreadPriority",
+    "kernel32.dll!GetTickCount", "kernel32.dll!InitializeCriticalSection", "kernel32.dll!IsDBCSLeadByteEx",
+    "kernel32.dll!IsDebuggerPresent", "kernel32.dll!LeaveCriticalSection", "kernel32.dll!LoadLibraryA",
+    "kernel32.dll!LoadResource", "kernel32.dll!LocalFree", "kernel32.dll!LockResource", "kernel32.dll!MoveFileExA",
+    "kernel32.dll!MulDiv", "kernel32.dll!MultiByteToWideChar", "kernel32.dll!OpenProcess",
+    "kernel32.dll!OutputDebugStringA", "kernel32.dll!RaiseException", "kernel32.dll!ReadFile",
+    "kernel32.dll!ReleaseSemaphore", "kernel32.dll!RemoveVectoredExceptionHandler", "kernel32.dll!ResetEvent",
+    "kernel32.dll!ResumeThread", "kernel32.dll!SetCurrentDirectoryA", "kernel32.dll!SetEvent",
+    "kernel32.dll!SetFilePointerEx", "kernel32.dll!SetLastError", "kernel32.dll!SetProcessAffinityMask",
+    "kernel32.dll!SetThreadContext", "kernel32.dll!SetThreadPriority", "kernel32.dll!SetUnhandledExceptionFilter",
+    "kernel32.dll!SizeofResource", "kernel32.dll!Sleep", "kernel32.dll!SuspendThread", "kernel32.dll!TlsAlloc",
+    "kernel32.dll!TlsGetValue", "kernel32.dll!TlsSetValue", "kernel32.dll!TryEnterCriticalSection",
+    "kernel32.dll!VirtualProtect", "kernel32.dll!VirtualQuery", "kernel32.dll!WaitForMultipleObjects",
+    "kernel32.dll!WaitForSingleObject", "kernel32.dll!WideCharToMultiByte", "kernel32.dll!WriteFile",
+    "kernel32.dll!lstrcpyA",
+    "msvcrt.dll!__getmainargs", "msvcrt.dll!__initenv", "msvcrt.dll!__mb_cur_max", "msvcrt.dll!__p__acmdln",
+    "msvcrt.dll!__p__commode", "msvcrt.dll!__p__fmode", "msvcrt.dll!__set_app_type", "msvcrt.dll!__setusermatherr",
+    "msvcrt.dll!_amsg_exit", "msvcrt.dll!_beginthreadex", "msvcrt.dll!_cexit", "msvcrt.dll!_endthreadex",
+    "msvcrt.dll!_errno", "msvcrt.dll!_initterm", "msvcrt.dll!_iob", "msvcrt.dll!_onexit", "msvcrt.dll!_setjmp3",
+    "msvcrt.dll!_strdup", "msvcrt.dll!_ultoa", "msvcrt.dll!abort", "msvcrt.dll!atoi", "msvcrt.dll!calloc",
+    "msvcrt.dll!exit", "msvcrt.dll!fprintf", "msvcrt.dll!fputc", "msvcrt.dll!free", "msvcrt.dll!fwrite",
+    "msvcrt.dll!isalpha", "msvcrt.dll!localeconv", "msvcrt.dll!longjmp", "msvcrt.dll!malloc", "msvcrt.dll!memchr",
+    "msvcrt.dll!memcmp", "msvcrt.dll!memcpy", "msvcrt.dll!memmove", "msvcrt.dll!memset", "msvcrt.dll!printf",
+    "msvcrt.dll!realloc", "msvcrt.dll!setlocale", "msvcrt.dll!signal", "msvcrt.dll!strchr", "msvcrt.dll!strcmp",
+    "msvcrt.dll!strerror", "msvcrt.dll!strlen", "msvcrt.dll!strncmp", "msvcrt.dll!tolower", "msvcrt.dll!toupper",
+    "msvcrt.dll!vfprintf", "msvcrt.dll!wcslen",
+    "user32.dll!AdjustWindowRectEx", "user32.dll!BeginPaint", "user32.dll!CallWindowProcA",
+    "user32.dll!CreateWindowExA", "user32.dll!DefWindowProcA", "user32.dll!DestroyWindow",
+    "user32.dll!DialogBoxIndirectParamA", "user32.dll!DispatchMessageA", "user32.dll!DlgDirListA",
+    "user32.dll!DlgDirListComboBoxA", "user32.dll!DlgDirSelectComboBoxExA", "user32.dll!DlgDirSelectExA",
+    "user32.dll!DrawTextA", "user32.dll!EnableWindow", "user32.dll!EndDialog", "user32.dll!EndPaint",
+    "user32.dll!FillRect", "user32.dll!GetActiveWindow", "user32.dll!GetClientRect", "user32.dll!GetDC",
+    "user32.dll!GetDlgItem", "user32.dll!GetDlgItemTextA", "user32.dll!GetFocus", "user32.dll!GetMessageA",
+    "user32.dll!GetNextDlgTabItem", "user32.dll!GetPropA", "user32.dll!GetSysColor", "user32.dll!GetWindowLongA",
+    "user32.dll!GetWindowTextA", "user32.dll!GetWindowTextLengthA", "user32.dll!InflateRect",
+    "user32.dll!InvalidateRect", "user32.dll!IsDialogMessageA", "user32.dll!IsIconic", "user32.dll!IsWindow",
+    "user32.dll!IsZoomed", "user32.dll!LoadCursorA", "user32.dll!LoadIconA", "user32.dll!LoadImageA",
+    "user32.dll!MessageBeep", "user32.dll!MessageBoxA", "user32.dll!MoveWindow", "user32.dll!PeekMessageA",
+    "user32.dll!PostQuitMessage", "user32.dll!RegisterClassA", "user32.dll!ReleaseDC", "user32.dll!RemovePropA",
+    "user32.dll!SendMessageA", "user32.dll!SetCursor", "user32.dll!SetDlgItemTextA", "user32.dll!SetFocus",
+    "user32.dll!SetPropA", "user32.dll!SetWindowLongA", "user32.dll!SetWindowTextA", "user32.dll!ShowWindow",
+    "user32.dll!TranslateMessage", "user32.dll!UpdateWindow",
 };
 
 TEST_F(ExeImage, IsA32BitGuiProgram) {
@@ -71,6 +166,22 @@ TEST_F(ExeImage, ImportsOnlySystemLibraries) {
   std::set<std::string> imported = ImportedLibraries();
   EXPECT_TRUE(imported.count("kernel32.dll"));
   for (const std::string& name : imported) EXPECT_TRUE(system.count(name)) << name << " is not a system library";
+}
+
+// XP's loader refuses an image whose header asks for a newer system.
+TEST_F(ExeImage, ItsHeaderAsksForWindowsXp) {
+  EXPECT_EQ(nt_->OptionalHeader.MajorSubsystemVersion, 5);
+  EXPECT_EQ(nt_->OptionalHeader.MinorSubsystemVersion, 1);
+  EXPECT_EQ(nt_->OptionalHeader.MajorOperatingSystemVersion, 5);
+  EXPECT_EQ(nt_->OptionalHeader.MinorOperatingSystemVersion, 1);
+}
+
+TEST_F(ExeImage, ImportsOnlyFunctionsWindowsXpHas) {
+  const std::set<std::string> xp(std::begin(kWindowsXpFunctions), std::end(kWindowsXpFunctions));
+  const std::set<std::string> imported = ImportedFunctions();
+  EXPECT_GT(imported.size(), 100u);
+  for (const std::string& name : imported)
+    EXPECT_TRUE(xp.count(name)) << name << " is not known to be on Windows XP SP3";
 }
 
 TEST_F(ExeImage, CarriesManifestVersionAndIcon) {

@@ -4,10 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <algorithm>
+
 #include "platform/exceptions.h"
 #include "tests/support/scratch_dir_win.h"
+#include "tests/support/wine_support_win.h"
 
 namespace {
+
+// "~zpk", a process id in 8 hex digits, a counter digit.
+std::string TemporaryFileName(DWORD process_id, unsigned counter) {
+  char name[16];
+  wsprintfA(name, "~zpk%08lX%X", process_id, counter);
+  return name;
+}
 
 TEST(PackFileTest, ReplacesWhateverWasThereWithTheWholeSourceAndLeavesNothingElse) {
   struct Case {
@@ -43,6 +55,40 @@ TEST(PackFileTest, AMissingSourceIsNamedAndTheOldPackFileStays) {
   }
   EXPECT_TRUE(ReadWholeFile(pack) == old);
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Velmorine.zpk"}));
+}
+
+// A killed install leaves its temporary file behind. Only files of that
+// pattern, of a process that no longer runs, in the pack file's own
+// directory go; a running install's file and look-alikes stay.
+TEST(PackFileTest, RemovesOnlyTheTemporaryFilesOfEndedInstallsInItsDirectory) {
+  ChildProcess ended("C:\\windows\\system32\\cmd.exe", "/c exit");
+  ASSERT_TRUE(ended.Started());
+  ASSERT_EQ(ended.WaitForExit(60000), 0u);
+  const std::string of_ended = TemporaryFileName(ended.Id(), 0);
+  std::string lower_case = TemporaryFileName(0xABCDEF00, 0);
+  std::transform(lower_case.begin(), lower_case.end(), lower_case.begin(), [](unsigned char c) { return std::tolower(c); });
+  ScratchDir dir;
+  const std::string source = dir / "setup.exe", pack = dir / "Velmorine.zpk";
+  ASSERT_TRUE(WriteWholeFile(source, PatternBytes(20000, 4)));
+  ChildProcess running("C:\\windows\\notepad.exe");
+  ASSERT_TRUE(running.Started());
+  // This process's id on a file: an earlier process of that id has ended.
+  const std::vector<std::string> removed = {of_ended, TemporaryFileName(ended.Id(), 15),
+                                            TemporaryFileName(GetCurrentProcessId(), 1)};
+  const std::vector<std::string> kept = {TemporaryFileName(running.Id(), 0), lower_case, of_ended + ".tmp",
+                                         of_ended.substr(0, 12), "~zpkGHIJKLMN0", "~zpk"};
+  for (const std::string& name : removed) ASSERT_TRUE(WriteWholeFile(dir / name, "left"));
+  for (const std::string& name : kept) ASSERT_TRUE(WriteWholeFile(dir / name, "kept"));
+  const std::string a_directory = TemporaryFileName(ended.Id(), 2);
+  ASSERT_TRUE(CreateDirectoryA((dir / a_directory).c_str(), nullptr));
+  ASSERT_TRUE(WriteWholeFile(dir / a_directory + "\\" + of_ended, "elsewhere"));
+
+  WritePackFile(source, pack);
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {a_directory, "Velmorine.zpk", "setup.exe"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.Names(), expected);
+  EXPECT_EQ(ListNames(dir / a_directory), std::vector<std::string>{of_ended});
 }
 
 }  // namespace
