@@ -5,5 +5,8 @@
 
 // Writes the pack file into the directory part of dir_text (the directory
 // field's text), registers it for the game and returns the pack file's
-// path. Every failure raises with the message the user is to see.
-std::string InstallPack(const std::string& dir_text);
+// path. The directory is made a full path before anything is created,
+// after expanding its environment references when expand_environment (the
+// game's value was an expandable string). Every failure raises with the
+// message the user is to see.
+std::string InstallPack(const std::string& dir_text, bool expand_environment);

@@ -10,11 +10,12 @@ void CheckInstalledState(InstalledState& found) {
     found.directory = TempDirectory();
     return;
   }
-  found.directory = RegStore->ReadValue("", kGameDirectoryValue, "");
+  found.directory = RegStore->ReadValue("", kGameDirectoryValue, "", found.expandable);
   // Installed means a non-empty path; whether the file still exists does
   // not matter, reinstalling mends that.
   const std::string pack_path = RegStore->ReadValue(kPackSubKey, PackPathValueName(PackNumber), "");
   if (pack_path.empty()) return;
   found.directory = pack_path;
   found.installed = true;
+  found.expandable = false;
 }

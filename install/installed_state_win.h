@@ -3,11 +3,14 @@
 
 #include <string>
 
-// What the check found: the text the directory field offers, and whether
-// that text is the registered pack file.
+// What the check found: the text the directory field offers, whether that
+// text is the registered pack file, and whether it is the game's value
+// stored as an expandable string, whose environment references the install
+// expands.
 struct InstalledState {
   std::string directory;
   bool installed = false;
+  bool expandable = false;
 };
 
 // The temporary directory without the game's key, else the game's

@@ -9,6 +9,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/file_stream_win.h"
+#include "platform/handles_win.h"
 #include "platform/system_error_win.h"
 
 namespace {
@@ -56,41 +57,42 @@ std::optional<DWORD> TemporaryNameProcess(const char* name) {
   return process_id;
 }
 
+struct ProcessTraits {
+  using Handle = HANDLE;
+  using Context = TNoContext;
+  static Handle None() { return nullptr; }
+  static void Close(Handle h, const Context&) { CloseHandle(h); }
+};
+
 bool ProcessRuns(DWORD process_id) {
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, process_id);
+  const TOwnedHandle<ProcessTraits> process(OpenProcess(SYNCHRONIZE, FALSE, process_id));
   if (!process) return GetLastError() == ERROR_ACCESS_DENIED;  // there, but not ours to see
-  const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-  CloseHandle(process);
-  return runs;
+  return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
 }
 
 // Temporary files that an install ended from outside left in folder. A file
 // of a process that still runs may be another install's copy in progress.
 void RemoveLeftovers(const std::string& folder) {
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + kTemporaryPrefix + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
+  const TFindHandle search(FindFirstFileA((folder + kTemporaryPrefix + "*").c_str(), &found));
+  if (!search) return;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     const std::optional<DWORD> owner = TemporaryNameProcess(found.cFileName);
     if (!owner || (*owner != GetCurrentProcessId() && ProcessRuns(*owner))) continue;
     DeleteFileA((folder + found.cFileName).c_str());
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  } while (FindNextFileA(search.Get(), &found));
 }
 
 // An existing pack file that is in use or protected would make the final
 // replace fail; finding that out before copying spares the work. The
 // system's error, or ERROR_SUCCESS.
 DWORD PackFileReplaceError(const std::string& pack_path) {
-  HANDLE file = CreateFileA(pack_path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
-  }
-  CloseHandle(file);
-  return ERROR_SUCCESS;
+  const TFileHandle file(
+      CreateFileA(pack_path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file) return ERROR_SUCCESS;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
 }
 
 // A file beside the pack file that is deleted again unless it was moved
@@ -101,10 +103,9 @@ class TemporaryFile {
   explicit TemporaryFile(const std::string& folder) {
     for (unsigned counter = 0; counter < kCounterValues; ++counter) {
       const std::string name = folder + TemporaryName(GetCurrentProcessId(), counter);
-      HANDLE file =
-          CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (file != INVALID_HANDLE_VALUE) {
-        CloseHandle(file);
+      const TFileHandle file(
+          CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (file) {
         name_ = name;
         return;
       }

@@ -56,6 +56,7 @@ void TForm1::FormCreate(TObject*) {
 
 void TForm1::ShowInstalledState(const InstalledState& found) {
   DirN->SetText(found.directory);
+  expand_directory_ = found.expandable;
   if (!found.installed) return;
   btInstall->SetCaption("Reinstall pack");
   Label2->SetCaption("Pack allready installed.");
@@ -83,14 +84,26 @@ void TForm1::Button2Click(TObject*) {
 
 void TForm1::Button3Click(TObject*) {
   std::string s = DirN->Text();
-  if (SelectDirectory(s, sdAllowCreate | sdPerformCreate | sdPrompt, 0)) DirN->SetText(s + "\\");
+  if (!SelectDirectory(s, sdAllowCreate | sdPerformCreate | sdPrompt, 0)) return;
+  DirN->SetText(s + "\\");
+  expand_directory_ = false;
 }
 
 void TForm1::btInstallClick(TObject*) {
-  const std::string pack_path = InstallPack(DirN->Text());
-  ShowMessage("Pack installation finished\r\n" + pack_path);
-  Application->ProcessMessages();
-  Close();
+  // A click that comes while the action runs (its boxes are modal, their
+  // message loop dispatches it) is no second install.
+  if (installing_) return;
+  installing_ = true;
+  try {
+    const std::string pack_path = InstallPack(DirN->Text(), expand_directory_);
+    ShowMessage("Pack installation finished\r\n" + pack_path);
+    Application->ProcessMessages();
+    Close();
+  } catch (...) {
+    // Shown here, so that its box too belongs to the running action.
+    Application->HandleException();
+  }
+  installing_ = false;
 }
 
 void TForm1::FormClose(TObject*, TCloseAction& /*action*/) { SetWindowState(TWindowState::Minimized); }

@@ -41,6 +41,11 @@ class TForm1 : public TForm {
   // Set once a paint failed to load the card sheet, so its error box does
   // not come back with every repaint.
   bool sheet_error_shown_ = false;
+  // The field shows the game's value stored as an expandable string, not a
+  // directory chosen with Browse.
+  bool expand_directory_ = false;
+  // The Install action runs, its boxes included.
+  bool installing_ = false;
 };
 
 extern TForm1* Form1;

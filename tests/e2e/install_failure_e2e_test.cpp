@@ -195,6 +195,9 @@ TEST_F(InstallFailureTest, ADirectoryLongerThanTheSystemTakesIsRefusedWithAState
   EXPECT_TRUE(stated) << box.text.substr(0, 200);
   EXPECT_NE(box.text.find("\r\n"), std::string::npos) << "the system's reason follows";
   EXPECT_EQ(box.text.find("bad_alloc"), std::string::npos);
+  // A directory the system cannot resolve is found out before anything is
+  // created.
+  if (first_line == "Unable to create directory") EXPECT_EQ(scratch_.Names(), std::vector<std::string>{});
   EXPECT_FALSE(installer_->AnswerBox(2000).shown) << "no completion box after the error";
   EXPECT_TRUE(installer_->WindowOpen());
   EXPECT_EQ(installer_->CloseWindow(), 0u);

@@ -13,7 +13,7 @@
 #include "store/store_module_win.h"
 #include "tests/support/import_patch_win.h"
 #include "tests/support/pack_entries_win.h"
-#include "ui/pack_identity.h"
+#include "identity/pack_identity.h"
 
 namespace {
 

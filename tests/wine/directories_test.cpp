@@ -1,0 +1,70 @@
+// Paths as the install resolves and creates them: full paths as the system
+// makes them, and directory chains of any length without running out of
+// memory.
+#include "platform/directories_win.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/exceptions.h"
+#include "platform/system_error_win.h"
+#include "tests/support/scratch_dir_win.h"
+
+namespace {
+
+std::string CurrentDirectory() {
+  char buffer[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, buffer);
+  return buffer;
+}
+
+TEST(FullPathNameTest, ResolvesAgainstTheCurrentDirectoryAndDrive) {
+  ScratchDir dir;
+  ASSERT_TRUE(CreateDirectoryA((dir / "a").c_str(), nullptr));
+  const std::string previous = CurrentDirectory();
+  ASSERT_TRUE(SetCurrentDirectoryA((dir / "a").c_str()));
+  const std::string drive = dir.Path().substr(0, 2);
+  const struct {
+    const char* path;
+    std::string full;
+  } cases[] = {
+      {"..\\", dir.Path() + "\\"},
+      {"rel\\sub\\", dir / "a\\rel\\sub\\"},
+      {"\\rootrel\\", drive + "\\rootrel\\"},
+      {"x\\..\\.\\y\\", dir / "a\\y\\"},
+      {"C:\\", "C:\\"},
+      {"C:\\Games\\Zorvanel\\", "C:\\Games\\Zorvanel\\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FullPathName(c.path), c.full) << c.path;
+  SetCurrentDirectoryA(previous.c_str());
+}
+
+// Longer than the system takes: the stated message, the system's reason
+// below it.
+TEST(FullPathNameTest, APathTheSystemCannotTakeIsUnableToCreateADirectory) {
+  std::string path = "C:\\";
+  while (path.size() < 40 * 1024) path += "a\\";
+  try {
+    const std::string full = FullPathName(path);
+    EXPECT_EQ(full, path) << "resolved, then it must be the path itself";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Unable to create directory");
+    EXPECT_EQ(e.Reason(), SystemErrorText(e.SystemError()));
+    EXPECT_NE(e.SystemError(), 0u);
+  }
+}
+
+// A 40 KB chain ("a\" repeated) once held a copy of every parent path at
+// once: some hundred megabytes, and std::bad_alloc. The parents the system
+// can name are created, the rest fail silently, as any failure does.
+TEST(ForceDirectoriesTest, AVeryLongChainCreatesWhatTheSystemTakesAndRaisesNothing) {
+  ScratchDir dir;
+  std::string path = dir.Path();
+  while (path.size() < 40 * 1024) path += "\\a";
+  EXPECT_NO_THROW(ForceDirectories(path));
+  EXPECT_TRUE(DirectoryExists(dir / "a\\a\\a"));
+  EXPECT_FALSE(DirectoryExists(path));
+}
+
+}  // namespace
