@@ -155,7 +155,7 @@ TEST_F(InstallFailureTest, AReadOnlyDiskKeepsTheOldPackFile) {
   ASSERT_FALSE(old.empty());
   ASSERT_FALSE(WriteWholeFile("G:\\probe", "x")) << "G: must refuse writing even to an administrator";
   Start("G:\\\\");
-  InstallAndExpectRefusal("Cannot create file " + pack_path, ERROR_WRITE_PROTECT);
+  InstallAndExpectRefusal("Cannot create file " + pack_path, ERROR_ACCESS_DENIED);
   EXPECT_TRUE(ReadWholeFile(pack_path) == old);
   EXPECT_EQ(ListNames("G:"), std::vector<std::string>{"Velmorine.zpk"});
   ExpectNothingRegistered();
@@ -197,7 +197,9 @@ TEST_F(InstallFailureTest, ADirectoryLongerThanTheSystemTakesIsRefusedWithAState
   EXPECT_EQ(box.text.find("bad_alloc"), std::string::npos);
   // A directory the system cannot resolve is found out before anything is
   // created.
-  if (first_line == "Unable to create directory") EXPECT_EQ(scratch_.Names(), std::vector<std::string>{});
+  if (first_line == "Unable to create directory") {
+    EXPECT_EQ(scratch_.Names(), std::vector<std::string>{});
+  }
   EXPECT_FALSE(installer_->AnswerBox(2000).shown) << "no completion box after the error";
   EXPECT_TRUE(installer_->WindowOpen());
   EXPECT_EQ(installer_->CloseWindow(), 0u);
