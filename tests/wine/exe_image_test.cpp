@@ -45,13 +45,7 @@ class ExeImage : public ::testing::Test {
 
   std::set<std::string> ImportedLibraries() const {
     std::set<std::string> names;
-    DWORD rva = nt_->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
-    auto* desc = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(bytes_.data() + Offset(rva));
-    for (; desc->Name; ++desc) {
-      std::string name = bytes_.data() + Offset(desc->Name);
-      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-      names.insert(name);
-    }
+    for (const std::string& function : ImportedFunctions()) names.insert(function.substr(0, function.find('!')));
     return names;
   }
 
@@ -87,8 +81,9 @@ class ExeImage : public ::testing::Test {
 // new import joins this list only once it is known to be on XP; a newer one
 // is looked up at run time instead (GetProcAddress), with a fallback.
 const char* const kWindowsXpFunctions[] = {
-    "advapi32.dll!RegCloseKey", "advapi32.dll!RegCreateKeyExA", "advapi32.dll!RegFlushKey",
-    "advapi32.dll!RegOpenKeyExA", "advapi32.dll!RegQueryValueExA", "advapi32.dll!RegSetValueExA",
+    "advapi32.dll!RegCloseKey", "advapi32.dll!RegCreateKeyExA", "advapi32.dll!RegDeleteKeyA",
+    "advapi32.dll!RegDeleteValueA", "advapi32.dll!RegFlushKey", "advapi32.dll!RegOpenKeyExA",
+    "advapi32.dll!RegQueryInfoKeyA", "advapi32.dll!RegQueryValueExA", "advapi32.dll!RegSetValueExA",
     "comctl32.dll!InitCommonControlsEx",
     "gdi32.dll!CreateCompatibleDC", "gdi32.dll!CreateDIBSection", "gdi32.dll!CreateFontA", "gdi32.dll!CreatePen",
     "gdi32.dll!CreatePolygonRgn", "gdi32.dll!CreateSolidBrush", "gdi32.dll!DeleteDC", "gdi32.dll!DeleteObject",

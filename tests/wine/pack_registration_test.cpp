@@ -1,19 +1,22 @@
 // Registering the pack file when the registry refuses a value write: the
 // store's message stays first, the system's reason follows, then where the
-// pack file is and what the user can do about it.
+// pack file is and what the user can do about it; the game's entries are as
+// they were before.
 #include "install/pack_registration_win.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "identity/pack_identity.h"
 #include "platform/application_win.h"
 #include "platform/system_error_win.h"
 #include "store/reg_store_win.h"
 #include "store/store_module_win.h"
+#include "tests/support/box_watcher_win.h"
 #include "tests/support/import_patch_win.h"
 #include "tests/support/pack_entries_win.h"
-#include "identity/pack_identity.h"
+#include "text/text_module.h"
 
 namespace {
 
@@ -34,14 +37,14 @@ TEST(PackRegistrationTest, ARefusedWriteKeepsTheStoresMessageFirstAndSaysWhatToD
     const char* value;
     LONG error;
     const char* advice;
-    bool pack_written, comm_written;  // the values before the refused one
   } cases[] = {
-      {"Pack6", ERROR_ACCESS_DENIED, "Run the installer as an administrator and install the pack again.", false,
-       false},
-      {"Comm6", ERROR_NOT_ENOUGH_QUOTA, "Install the pack again.", true, false},
-      {"Cir6", ERROR_KEY_DELETED, "Install the pack again.", true, true},
+      {"Pack6", ERROR_ACCESS_DENIED, "Run the installer as an administrator and install the pack again."},
+      {"Comm6", ERROR_NOT_ENOUGH_QUOTA, "Install the pack again."},
+      {"Cir6", ERROR_KEY_DELETED, "Install the pack again."},
   };
   TApplication application;  // the store serves the thread that made it
+  TextModule text;
+  BoxWatcher boxes;  // the key a refused write leaves open is reported
   PackNumber = 6;
   PackTitle = "Velmorine";
   PackTitleCyr = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0";
@@ -49,9 +52,12 @@ TEST(PackRegistrationTest, ARefusedWriteKeepsTheStoresMessageFirstAndSaysWhatToD
   ASSERT_TRUE(patch.Active());
   g_set_value = patch.Original<SetValueCall>();
   const std::string pack_path = "C:\\Games\\Zorvanel\\Velmorine.zpk";
+  const std::string old_path = "D:\\Packs\\Velmorine.zpk";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     ProductKeyCleaner cleaner;
+    g_refused_value.clear();  // the layout goes through the same import
+    SetStringValue(kPackKeyPath, "Pack6", old_path);
     StoreModule store;
     g_refused_value = c.value;
     g_refusal = c.error;
@@ -65,10 +71,11 @@ TEST(PackRegistrationTest, ARefusedWriteKeepsTheStoresMessageFirstAndSaysWhatToD
                                            ", but it is not registered for the game.\r\n" + c.advice);
     }
     const PackEntries entries = ReadPackEntries();
-    EXPECT_EQ(entries.pack.exists, c.pack_written);
-    EXPECT_EQ(entries.comm.exists, c.comm_written);
+    EXPECT_EQ(entries.pack.data, StoredString(old_path)) << "as before";
+    EXPECT_FALSE(entries.comm.exists);
     EXPECT_FALSE(entries.cir.exists);
   }
+  g_refused_value.clear();
 }
 
 }  // namespace
