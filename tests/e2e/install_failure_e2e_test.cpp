@@ -64,7 +64,7 @@ class InstallFailureTest : public ::testing::Test {
   // The same, the system's reason for the error on the line below the
   // message, so the user knows whether to close the game or free the disk.
   void InstallAndExpectRefusal(const std::string& message, DWORD error) {
-    InstallAndExpectRefusal(message + "\r\n" + SystemErrorText(error));
+    InstallAndExpectRefusal(message + "\r\n" + SysErrorMessage(error));
   }
 
   void ExpectNothingRegistered() { EXPECT_FALSE(ReadPackEntries().Any()); }

@@ -50,7 +50,7 @@ TEST(FullPathNameTest, APathTheSystemCannotTakeIsUnableToCreateADirectory) {
     EXPECT_EQ(full, path) << "resolved, then it must be the path itself";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Unable to create directory");
-    EXPECT_EQ(e.Reason(), SystemErrorText(e.SystemError()));
+    EXPECT_EQ(e.Reason(), SysErrorMessage(e.SystemError()));
     EXPECT_NE(e.SystemError(), 0u);
   }
 }

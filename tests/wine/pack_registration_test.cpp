@@ -66,7 +66,7 @@ TEST(PackRegistrationTest, ARefusedWriteKeepsTheStoresMessageFirstAndSaysWhatToD
       ADD_FAILURE() << "nothing raised";
     } catch (const ERegistryException& e) {
       EXPECT_EQ(e.Message(), "Failed to set data for '" + std::string(c.value) + "'");
-      EXPECT_EQ(std::string(e.what()), e.Message() + "\r\n" + SystemErrorText(c.error) +
+      EXPECT_EQ(std::string(e.what()), e.Message() + "\r\n" + SysErrorMessage(c.error) +
                                            "\r\nThe pack file was written to " + pack_path +
                                            ", but it is not registered for the game.\r\n" + c.advice);
     }
