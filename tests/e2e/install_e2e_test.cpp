@@ -211,7 +211,7 @@ TEST_F(InstallTest, ADirectoryAsLongAsThePackFileAllowsTakesThePackFile) {
 TEST_F(InstallTest, TheNextInstallRemovesTheTemporaryFileAKilledInstallLeft) {
   ChildProcess ended("C:\\windows\\system32\\cmd.exe", "/c exit");
   ASSERT_TRUE(ended.Started());
-  ASSERT_EQ(ended.WaitForExit(kInstallerBoxTimeout), 0u);
+  ASSERT_EQ(ended.WaitForExit(kBoxTimeout), 0u);
   const std::string dir = scratch_ / "Packs";
   ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
   const std::string leftover = TemporaryFileName(ended.Id(), 0);

@@ -186,7 +186,7 @@ TEST_F(InstallFailureTest, ADirectoryLongerThanTheSystemTakesIsRefusedWithAState
   installer_.emplace(VELMORINE_EXE_PATH);
   ASSERT_TRUE(installer_->WaitForWindow());
   installer_->PressInstall();
-  const InstallerBox box = installer_->AnswerBox();
+  const SeenBox box = installer_->AnswerBox();
   ASSERT_TRUE(box.shown);
   EXPECT_EQ(box.caption, "Velmorine");
   const std::string first_line = box.text.substr(0, box.text.find("\r\n"));

@@ -54,7 +54,7 @@ TEST(InstallLocationTest, APathRelativeOrWithEnvironmentReferencesBecomesOneFull
     ASSERT_TRUE(installer.WaitForWindow());
     EXPECT_EQ(installer.DirectoryText(), c.value) << "the field shows the game's value as it is";
     installer.PressInstall();
-    const InstallerBox box = installer.AnswerBox();
+    const SeenBox box = installer.AnswerBox();
     ASSERT_TRUE(box.shown);
     EXPECT_EQ(box.text, "Pack installation finished\r\n" + pack_path);
     EXPECT_EQ(installer.WaitForExit(), 0u);

@@ -75,7 +75,7 @@ TEST(InstallOnWindowsXpTest, TheInstallerStartsAndInstalls) {
   InstallerDriver installer(VELMORINE_EXE_PATH);
   ASSERT_TRUE(installer.WaitForWindow());
   installer.PressInstall();
-  const InstallerBox box = installer.AnswerBox();
+  const SeenBox box = installer.AnswerBox();
   ASSERT_TRUE(box.shown);
   EXPECT_EQ(box.text, "Pack installation finished\r\n" + pack_path);
   EXPECT_EQ(installer.WaitForExit(), 0u);

@@ -13,7 +13,7 @@
 #include "platform/system_error_win.h"
 #include "store/reg_store_win.h"
 #include "store/store_module_win.h"
-#include "tests/support/box_watcher_win.h"
+#include "tests/support/box_answerer_win.h"
 #include "tests/support/import_patch_win.h"
 #include "tests/support/pack_entries_win.h"
 #include "text/text_module.h"
