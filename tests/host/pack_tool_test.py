@@ -248,10 +248,10 @@ class Descriptions(unittest.TestCase):
             ("sheet not there", dict(Sheet="sheet.png"), ["Sheet: sheet.png not found beside pack.ini"]),
             ("empty sheet", dict(Sheet=""), ["Sheet: it is empty; allowed:"]),
         ]
-        for what, spec, expected in cases:
+        for what, fields, expected in cases:
             with self.subTest(what):
                 d = PackDir(self)
-                path = d.ini(spec) if not isinstance(spec, dict) else d.ini(**spec)
+                path = d.ini(fields) if not isinstance(fields, dict) else d.ini(**fields)
                 faults = faults_of(path)
                 self.assertEqual(len(faults), len(expected), faults)
                 for fault, fragment in zip(faults, expected):
