@@ -25,29 +25,15 @@ if(PACK_OTHER_BUILDS)
     if(dir STREQUAL PACK_DIR)
       continue()
     endif()
-    set(sub ${CMAKE_BINARY_DIR}/packs/${name})
-    execute_process(COMMAND ${Python3_EXECUTABLE} ${PACK_TOOL} configure ${dir} ${sub}/pack
+    set(checked ${CMAKE_BINARY_DIR}/packs/${name})
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${PACK_TOOL} configure ${dir} ${checked}
       RESULT_VARIABLE status ERROR_VARIABLE faults)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "The pack description packs/${name} cannot be built:\n${faults}")
     endif()
-    pack_title_of(${sub}/pack/pack.cmake title)
+    pack_title_of(${checked}/pack.cmake title)
     string(REGEX REPLACE "[^A-Za-z0-9_.+-]" "_" target "${title}Setup")
-    set(launchers)
-    foreach(lang C CXX)
-      if(CMAKE_${lang}_COMPILER_LAUNCHER)
-        list(APPEND launchers -DCMAKE_${lang}_COMPILER_LAUNCHER=${CMAKE_${lang}_COMPILER_LAUNCHER})
-      endif()
-    endforeach()
-    ExternalProject_Add(pack_${name}
-      SOURCE_DIR ${CMAKE_SOURCE_DIR}
-      BINARY_DIR ${sub}
-      CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
-                 -DPACK=packs/${name} -DPACK_OTHER_BUILDS=OFF ${launchers}
-      BUILD_COMMAND ${CMAKE_COMMAND} --build ${sub} --target ${target}
-      COMMAND ${CMAKE_COMMAND} -E copy ${sub}/bin/${title}Setup.exe ${CMAKE_BINARY_DIR}/bin/
-      INSTALL_COMMAND ""
-      BUILD_ALWAYS ON)
+    installer_build(pack_${name} ${dir} "${title}Setup.exe")
     list(APPEND PACK_INSTALLERS "${CMAKE_BINARY_DIR}/bin/${title}Setup.exe")
     list(APPEND PACK_DESCRIPTIONS ${dir})
     list(APPEND PACK_OTHER_TARGETS pack_${name})

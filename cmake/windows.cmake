@@ -10,6 +10,14 @@ set(INSTALLER_API _WIN32_WINNT=0x0501 WINVER=0x0501)
 set(TOOL_API _WIN32_WINNT=0x0A00 WINVER=0x0A00)
 # Size first: every user keeps the executable's bytes as the pack file.
 add_compile_options(-Os -ffunction-sections -fdata-sections -Wall -Wextra -Werror -Wno-cast-function-type)
+if(INSTALLER_ONLY)
+  # The installer's own build (cmake/installer.cmake): optimised across
+  # files at link time.
+  set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+  # GCC 12 fails internally in link-time optimisation on the shared bodies
+  # that -Os makes of constructors and destructors.
+  add_compile_options(-fno-declone-ctor-dtor)
+endif()
 add_link_options(-static -Wl,--gc-sections -Wl,--nxcompat -Wl,--dynamicbase)
 
 set(SYSTEM_LIBS comctl32 gdi32 user32 kernel32 advapi32 shell32)
@@ -32,16 +40,26 @@ add_dependencies(velmorine_art pack_sheet)
 set_source_files_properties(ui/art.rc PROPERTIES OBJECT_DEPENDS
   "${PACK_GEN_DIR}/pack.dib;${CMAKE_SOURCE_DIR}/ui/art/frieze_left.bmp;${CMAKE_SOURCE_DIR}/ui/art/frieze_right.bmp;${CMAKE_SOURCE_DIR}/ui/art/velmorine.ico")
 
-add_executable(${PACK_TARGET} WIN32 app/main.cpp app/lean_runtime.cpp app/xp_runtime.cpp app/app.rc $<TARGET_OBJECTS:velmorine_art>)
-set_target_properties(${PACK_TARGET} PROPERTIES OUTPUT_NAME "${PACK_TITLE}Setup")
-target_include_directories(${PACK_TARGET} PRIVATE ${PACK_GEN_DIR})
-target_link_libraries(${PACK_TARGET} velmorine_app)
-target_compile_definitions(${PACK_TARGET} PRIVATE ${INSTALLER_API})
-# XP's loader refuses an image whose header asks for a newer system.
-target_link_options(${PACK_TARGET} PRIVATE -s
-  -Wl,--major-subsystem-version,5,--minor-subsystem-version,1,--major-os-version,5,--minor-os-version,1)
-set_source_files_properties(app/app.rc PROPERTIES OBJECT_DEPENDS
-  "${PACK_GEN_DIR}/setup.manifest;${PACK_GEN_DIR}/pack_version.h")
+include(cmake/installer.cmake)
+if(INSTALLER_ONLY)
+  add_executable(${PACK_TARGET} WIN32 app/main.cpp app/lean_runtime.cpp app/app.rc $<TARGET_OBJECTS:velmorine_art>)
+  set_target_properties(${PACK_TARGET} PROPERTIES OUTPUT_NAME "${PACK_TITLE}Setup")
+  if(INSTALLER_OUTPUT_DIR)
+    set_target_properties(${PACK_TARGET} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${INSTALLER_OUTPUT_DIR})
+  endif()
+  target_include_directories(${PACK_TARGET} PRIVATE ${PACK_GEN_DIR})
+  target_link_libraries(${PACK_TARGET} velmorine_app)
+  target_compile_definitions(${PACK_TARGET} PRIVATE ${INSTALLER_API})
+  # XP's loader refuses an image whose header asks for a newer system. The
+  # link map shows where the bytes go.
+  target_link_options(${PACK_TARGET} PRIVATE -s
+    -Wl,--major-subsystem-version,5,--minor-subsystem-version,1,--major-os-version,5,--minor-os-version,1
+    "-Wl,-Map=${CMAKE_BINARY_DIR}/${PACK_TITLE}Setup.map")
+  set_source_files_properties(app/app.rc PROPERTIES OBJECT_DEPENDS
+    "${PACK_GEN_DIR}/setup.manifest;${PACK_GEN_DIR}/pack_version.h")
+  return()
+endif()
+installer_build(${PACK_TARGET} ${PACK_DIR} "${PACK_TITLE}Setup.exe")
 
 # A small helper the run script uses to wait for and close the window.
 add_executable(winctl tools/winctl.cpp)
@@ -135,7 +153,6 @@ endforeach()
 
 # The Win32-free code, built natively under the sanitizers; its tests join
 # this build's CTest run.
-include(ExternalProject)
 ExternalProject_Add(host_build
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${CMAKE_BINARY_DIR}/host
