@@ -136,6 +136,8 @@ set_tests_properties(e2e.scratch_drives.start PROPERTIES FIXTURES_SETUP scratch_
   RESOURCE_LOCK wine TIMEOUT 120)
 set_tests_properties(e2e.scratch_drives.stop PROPERTIES FIXTURES_CLEANUP scratch_drives RESOURCE_LOCK wine TIMEOUT 120)
 set_tests_properties(e2e.install_failure_e2e_test PROPERTIES FIXTURES_REQUIRED "wine;scratch_drives")
+# A child process for every call of two installs: minutes, not seconds.
+set_tests_properties(e2e.install_crash_sweep_test PROPERTIES ENVIRONMENT WINE_RUN_TRY_LIMIT=540)
 
 file(GLOB BENCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_win.cpp)
 foreach(bench_src ${BENCHES})

@@ -254,3 +254,34 @@ std::string JoinProblems(const std::vector<std::string>& problems) {
   for (const std::string& p : problems) out += (out.empty() ? "" : "; ") + p;
   return out;
 }
+
+void InstallSweepTest::UseInstaller(const std::string& path) {
+  installer_ = ReadWholeFile(path);
+  ASSERT_GT(installer_.size(), 100000u);
+  injector_.SetExeStandIn(path);
+}
+
+RunReport InstallSweepTest::Install(InstallerWindow& window, Fault fault, int at) {
+  boxes_.Clear();
+  injector_.Arm(fault, at);
+  window.ClickInstall();
+  injector_.Disarm();
+  return ReadBoxes(boxes_.Boxes());
+}
+
+std::vector<CountedCall> InstallSweepTest::CountCalls(SweepLayout& layout) {
+  layout.LayOut();
+  InstallerWindow window;
+  window.SetDirectoryText(layout.DirectoryText());
+  const RunReport report = Install(window);
+  EXPECT_TRUE(report.finished) << "an undisturbed install said \"" << report.error << "\"";
+  EXPECT_EQ(JoinProblems(layout.CheckComplete()), "") << "after an undisturbed install";
+  if (!report.finished) return {};
+  return injector_.Calls();
+}
+
+std::string SweepCaseTestName(const ::testing::TestParamInfo<SweepCase>& info) {
+  return info.param == SweepCase::FirstInstall ? "FirstInstall" : "Reinstall";
+}
+
+std::string Describe(const CountedCall& call) { return call.function + "(" + call.subject + ")"; }

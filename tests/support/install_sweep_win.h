@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -14,7 +16,9 @@
 #include <vector>
 
 #include "tests/support/box_answerer_win.h"
+#include "tests/support/fault_injection_win.h"
 #include "tests/support/product_key_win.h"
+#include "tests/support/scratch_dir_win.h"
 
 enum class SweepCase { FirstInstall, Reinstall };
 const char* SweepCaseName(SweepCase c);
@@ -103,3 +107,27 @@ RunReport ReadBoxes(const std::vector<SeenBox>& boxes);
 
 // One line for a list of problems.
 std::string JoinProblems(const std::vector<std::string>& problems);
+
+// A sweep over both cases: the installer stands in for this program as the
+// file the install copies, and every box is read and answered.
+class InstallSweepTest : public ::testing::TestWithParam<SweepCase> {
+ protected:
+  // For SetUp: the installer whose bytes the pack file gets.
+  void UseInstaller(const std::string& path);
+
+  // One click on Install with the injector armed as asked; what the boxes
+  // said.
+  RunReport Install(InstallerWindow& window, Fault fault = Fault::None, int at = 0);
+  // An undisturbed install on the case laid out afresh, checked complete;
+  // the calls it made, none when it did not finish.
+  std::vector<CountedCall> CountCalls(SweepLayout& layout);
+
+  ProductKeyCleaner cleaner_;
+  ScratchDir scratch_;
+  std::string installer_;
+  FaultInjector injector_;
+  BoxWatcher boxes_;
+};
+
+std::string SweepCaseTestName(const ::testing::TestParamInfo<SweepCase>& info);
+std::string Describe(const CountedCall& call);

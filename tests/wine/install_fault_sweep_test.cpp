@@ -12,31 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/box_answerer_win.h"
-#include "tests/support/fault_injection_win.h"
 #include "tests/support/install_sweep_win.h"
-#include "tests/support/scratch_dir_win.h"
 
 namespace {
 
-std::string Describe(const CountedCall& call) { return call.function + "(" + call.subject + ")"; }
-
-class InstallFaultSweep : public ::testing::TestWithParam<SweepCase> {
+class InstallFaultSweep : public InstallSweepTest {
  protected:
-  void SetUp() override {
-    installer_ = ReadWholeFile(VELMORINE_EXE_PATH);
-    ASSERT_GT(installer_.size(), 100000u);
-    injector_.SetExeStandIn(VELMORINE_EXE_PATH);
-  }
-
-  // One click on Install with the injector armed as asked; what the boxes said.
-  RunReport Install(InstallerWindow& window, Fault fault = Fault::None, int at = 0) {
-    boxes_.Clear();
-    injector_.Arm(fault, at);
-    window.ClickInstall();
-    injector_.Disarm();
-    return ReadBoxes(boxes_.Boxes());
-  }
+  void SetUp() override { UseInstaller(VELMORINE_EXE_PATH); }
 
   // The install on a fresh layout with call k disturbed, and everything
   // checked that must hold afterwards; true when it finished all the same.
@@ -74,11 +56,6 @@ class InstallFaultSweep : public ::testing::TestWithParam<SweepCase> {
     return false;
   }
 
-  ProductKeyCleaner cleaner_;
-  ScratchDir scratch_;
-  std::string installer_;
-  FaultInjector injector_;
-  BoxWatcher boxes_;
 };
 
 TEST_P(InstallFaultSweep, EveryCallFailingInTurnLosesNothing) {
@@ -86,17 +63,7 @@ TEST_P(InstallFaultSweep, EveryCallFailingInTurnLosesNothing) {
   SweepLayout layout(scratch_.Path(), sweep_case, installer_);
   const ULONGLONG start = GetTickCount64();
 
-  // The calls an undisturbed install makes.
-  std::vector<CountedCall> calls;
-  {
-    layout.LayOut();
-    InstallerWindow window;
-    window.SetDirectoryText(layout.DirectoryText());
-    const RunReport report = Install(window);
-    calls = injector_.Calls();
-    ASSERT_TRUE(report.finished) << report.error;
-    ASSERT_EQ(JoinProblems(layout.CheckComplete()), "");
-  }
+  const std::vector<CountedCall> calls = CountCalls(layout);
   const int count = static_cast<int>(calls.size());
   ASSERT_GT(count, 0);
 
@@ -118,8 +85,6 @@ TEST_P(InstallFaultSweep, EveryCallFailingInTurnLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InstallFaultSweep, ::testing::Values(SweepCase::FirstInstall, SweepCase::Reinstall),
-                         [](const ::testing::TestParamInfo<SweepCase>& info) {
-                           return info.param == SweepCase::FirstInstall ? "FirstInstall" : "Reinstall";
-                         });
+                         SweepCaseTestName);
 
 }  // namespace

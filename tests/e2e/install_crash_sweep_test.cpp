@@ -1,0 +1,108 @@
+// The install ended at every call in turn: a child process (this program
+// started again) runs the install and is ended by TerminateProcess just
+// before call k, on a first install and on a reinstall over an older pack
+// file. Afterwards: the old pack file (or none) or the complete new one, at
+// most one file of ours beside it, a registry that names only a complete
+// pack file, and a next install that succeeds and leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/box_answerer_win.h"
+#include "tests/support/fault_injection_win.h"
+#include "tests/support/install_sweep_win.h"
+#include "tests/support/wine_support_win.h"
+
+namespace {
+
+constexpr char kChildSwitch[] = "--install-ended-at";
+constexpr DWORD kChildTimeout = 120000;
+
+// The child: the install of that case below root, ended at call `at`. Its
+// exit code is the number of calls made when it was not ended.
+int RunChild(const std::string& case_name, const std::string& root, int at) {
+  const SweepCase sweep_case = case_name == "reinstall" ? SweepCase::Reinstall : SweepCase::FirstInstall;
+  const std::string directory_text = SweepLayout(root, sweep_case, std::string()).DirectoryText();
+  FaultInjector injector;
+  injector.SetExeStandIn(VELMORINE_EXE_PATH);
+  BoxWatcher boxes;
+  InstallerWindow window;
+  window.SetDirectoryText(directory_text);
+  injector.Arm(Fault::Crash, at);
+  window.ClickInstall();
+  injector.Disarm();
+  return injector.Count();
+}
+
+std::string SelfPath() {
+  char buffer[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+  return buffer;
+}
+
+class InstallCrashSweep : public InstallSweepTest {
+ protected:
+  void SetUp() override { UseInstaller(VELMORINE_EXE_PATH); }
+
+  // An undisturbed install in this process on what the child left.
+  std::string InstallAgain(const SweepLayout& layout) {
+    InstallerWindow window;
+    window.SetDirectoryText(layout.DirectoryText());
+    const RunReport report = Install(window);
+    return report.finished ? std::string() : "not finished: \"" + report.error + "\"";
+  }
+
+  // The install in a child, ended at call `at`; the child's exit code.
+  DWORD InstallInChild(const SweepLayout& layout, int at) {
+    // A root without a final backslash, which would take the quote with it.
+    ChildProcess child(SelfPath(), std::string(kChildSwitch) + " " +
+                                       (layout.Case() == SweepCase::Reinstall ? "reinstall" : "first") + " \"" +
+                                       scratch_.Path() + "\" " + std::to_string(at));
+    if (!child.Started()) return 0;
+    return child.WaitForExit(kChildTimeout);
+  }
+
+};
+
+TEST_P(InstallCrashSweep, EndedAtEveryCallLeavesOldOrNewAndTheNextInstallMendsIt) {
+  const SweepCase sweep_case = GetParam();
+  SweepLayout layout(scratch_.Path(), sweep_case, installer_);
+  const ULONGLONG start = GetTickCount64();
+
+  const std::vector<CountedCall> calls = CountCalls(layout);
+  const int count = static_cast<int>(calls.size());
+  ASSERT_GT(count, 0);
+
+  // Not ended at all, the child makes the same calls as this process.
+  layout.LayOut();
+  ASSERT_EQ(InstallInChild(layout, count + 1), static_cast<DWORD>(count));
+  EXPECT_EQ(JoinProblems(layout.CheckComplete()), "");
+
+  for (int k = 1; k <= count; ++k) {
+    const std::string where = std::string(SweepCaseName(sweep_case)) + ", ended before call " + std::to_string(k) +
+                              " of " + std::to_string(count) + ": " + Describe(calls[k - 1]);
+    layout.LayOut();
+    ASSERT_EQ(InstallInChild(layout, k), kInjectedCrashExitCode) << where;
+    EXPECT_EQ(JoinProblems(layout.CheckAfterCrash()), "") << where;
+
+    EXPECT_EQ(InstallAgain(layout), "") << where << ", the next install";
+    EXPECT_EQ(JoinProblems(layout.CheckComplete()), "") << where << ", after the next install";
+  }
+  std::printf("%s: %d calls per install; %d ended installs; %.1f s\n", SweepCaseName(sweep_case), count, count,
+              (GetTickCount64() - start) / 1000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InstallCrashSweep, ::testing::Values(SweepCase::FirstInstall, SweepCase::Reinstall),
+                         SweepCaseTestName);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], kChildSwitch) == 0) return RunChild(argv[2], argv[3], std::atoi(argv[4]));
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
