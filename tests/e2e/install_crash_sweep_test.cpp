@@ -53,7 +53,9 @@ class InstallCrashSweep : public InstallSweepTest {
     InstallerWindow window;
     window.SetDirectoryText(layout.DirectoryText());
     const RunReport report = Install(window);
-    return report.finished ? std::string() : "not finished: \"" + report.error + "\"";
+    if (!report.finished) return "not finished: \"" + report.error + "\"";
+    if (!report.error.empty()) return "finished, and said \"" + report.error + "\" as well";
+    return std::string();
   }
 
   // The install in a child, ended at call `at`; the child's exit code.

@@ -74,6 +74,53 @@ std::string Names(const std::vector<std::string>& names) {
   return out;
 }
 
+const RawValue* Find(const RegistryImage& image, const std::string& path) {
+  const auto it = image.values.find(path);
+  return it == image.values.end() ? nullptr : &it->second;
+}
+
+bool Same(const RawValue* a, const RawValue* b) {
+  if (!a || !b) return a == b;
+  return a->type == b->type && a->data == b->data;
+}
+
+std::string Shown(const RawValue* value) {
+  if (!value) return "missing";
+  return value->type == REG_SZ ? Quoted(value->data.substr(0, value->data.find('\0')))
+                               : "type " + std::to_string(value->type);
+}
+
+// The keys and values of now that are neither as in one image nor as in
+// the other; empty when there are none.
+std::string RegistryDifference(const RegistryImage& before, const RegistryImage& after, const RegistryImage& now) {
+  std::vector<std::string> differences;
+  std::set<std::string> paths;
+  for (const RegistryImage* image : {&before, &after, &now})
+    for (const auto& entry : image->values) paths.insert(entry.first);
+  for (const std::string& path : paths) {
+    const RawValue* value = Find(now, path);
+    if (!Same(value, Find(before, path)) && !Same(value, Find(after, path)))
+      differences.push_back(path + " " + Shown(value));
+  }
+  std::set<std::string> keys = before.keys;
+  keys.insert(after.keys.begin(), after.keys.end());
+  keys.insert(now.keys.begin(), now.keys.end());
+  for (const std::string& key : keys) {
+    const bool there = now.keys.count(key) != 0;
+    if (there != (before.keys.count(key) != 0) && there != (after.keys.count(key) != 0))
+      differences.push_back("key \"" + key + (there ? "\" added" : "\" gone"));
+  }
+  return Names(differences);
+}
+
+RawValue StringValue(const std::string& text) {
+  RawValue value;
+  value.exists = true;
+  value.type = REG_SZ;
+  value.data = StoredString(text);
+  return value;
+}
+
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
 
 }  // namespace
@@ -98,30 +145,39 @@ RegistryImage ReadProductTree() {
 
 SweepLayout::SweepLayout(const std::string& root, SweepCase c, std::string installer)
     : case_(c), installer_(std::move(installer)), old_pack_(PatternBytes(kOldPackSize, 41)) {
-  dir_ = root + "\\Games\\Zorvanel";
+  parent_ = root + "\\Games";
+  dir_ = parent_ + "\\Zorvanel";
   pack_path_ = dir_ + "\\Velmorine.zpk";
   // The reinstall state shows the registered pack file's path.
   directory_text_ = c == SweepCase::FirstInstall ? dir_ + "\\" : pack_path_;
 }
 
 void SweepLayout::LayOut() {
-  RemoveTree(dir_.substr(0, dir_.rfind('\\')));
+  RemoveTree(parent_);
   DeleteProductKey();
   // The game is there and offers its directory.
   SetStringValue(kProductPath, "Zorvanel", dir_ + "\\");
   if (case_ == SweepCase::Reinstall) {
-    CreateDirectoryA(dir_.substr(0, dir_.rfind('\\')).c_str(), nullptr);
+    CreateDirectoryA(parent_.c_str(), nullptr);
     CreateDirectoryA(dir_.c_str(), nullptr);
     WriteWholeFile(pack_path_, old_pack_);
     // Another pack beside ours, which nothing may touch.
     WriteWholeFile(dir_ + "\\Other.zpk", PatternBytes(1000, 42));
     SetStringValue(kPackKeyPath, "Pack6", pack_path_);
-    SetStringValue(kPackKeyPath, "Comm6", "Velmorine");
-    SetStringValue(kPackKeyPath, "Cir6", kCyrillicTitle);
+    // Registered by an older installer under names of its own: a mix of
+    // old and new values shows.
+    SetStringValue(kPackKeyPath, "Comm6", "Velmorine 1");
+    SetStringValue(kPackKeyPath, "Cir6", std::string(kCyrillicTitle) + " 1");
     SetStringValue(kPackKeyPath, "Pack5", dir_ + "\\Other.zpk");
   }
   names_before_ = ListNames(dir_);
+  parent_names_before_ = ListNames(parent_);
   registry_before_ = ReadProductTree();
+  registry_after_ = registry_before_;
+  registry_after_.keys.insert("Pack");
+  registry_after_.values["Pack\\Pack6"] = StringValue(pack_path_);
+  registry_after_.values["Pack\\Comm6"] = StringValue("Velmorine");
+  registry_after_.values["Pack\\Cir6"] = StringValue(kCyrillicTitle);
 }
 
 SweepLayout::PackState SweepLayout::Pack() const {
@@ -132,57 +188,61 @@ SweepLayout::PackState SweepLayout::Pack() const {
   return PackState::Other;
 }
 
+std::vector<std::string> SweepLayout::PackProblems(PackState pack) const {
+  if (pack == PackState::Other) return {"the pack file is neither the old one nor the new one"};
+  if (pack == PackState::Absent && case_ == SweepCase::Reinstall) return {"the old pack file is gone"};
+  return {};
+}
+
 std::vector<std::string> SweepLayout::NewNames() const {
   std::vector<std::string> added;
   for (const std::string& name : ListNames(dir_))
     if (name != "Velmorine.zpk" &&
         std::find(names_before_.begin(), names_before_.end(), name) == names_before_.end())
       added.push_back(name);
+  for (const std::string& name : ListNames(parent_))
+    if (name != "Zorvanel" &&
+        std::find(parent_names_before_.begin(), parent_names_before_.end(), name) == parent_names_before_.end())
+      added.push_back("..\\" + name);
   return added;
 }
 
-bool SweepLayout::RegistryComplete() const {
-  const PackEntries entries = ReadPackEntries();
-  return entries.pack.exists && entries.pack.type == REG_SZ && entries.pack.data == StoredString(pack_path_) &&
-         entries.comm.exists && entries.comm.type == REG_SZ && entries.comm.data == StoredString("Velmorine") &&
-         entries.cir.exists && entries.cir.type == REG_SZ && entries.cir.data == StoredString(kCyrillicTitle);
+std::vector<std::string> SweepLayout::LostNames() const {
+  std::vector<std::string> lost;
+  for (const std::string& name : names_before_)
+    if (name != "Velmorine.zpk" && !FileExists(dir_ + "\\" + name)) lost.push_back(name);
+  return lost;
 }
 
 std::vector<std::string> SweepLayout::CheckAfterFailure() const {
   std::vector<std::string> problems;
   const PackState pack = Pack();
-  if (pack == PackState::Other) problems.push_back("the pack file is neither the old one nor the new one");
+  problems = PackProblems(pack);
   const std::vector<std::string> added = NewNames();
   if (!added.empty()) problems.push_back("left beside the pack file: " + Names(added));
-  for (const std::string& name : names_before_)
-    if (name != "Velmorine.zpk" && !FileExists(dir_ + "\\" + name)) problems.push_back(name + " is gone");
+  for (const std::string& name : LostNames()) problems.push_back(name + " is gone");
   const RegistryImage now = ReadProductTree();
-  if (now != registry_before_ && !(pack == PackState::New && RegistryComplete())) {
-    problems.push_back("the registry is neither as before nor complete");
-    const PackEntries e = ReadPackEntries();
-    problems.push_back(std::string("Pack6 ") + (e.pack.exists ? "set" : "missing") + ", Comm6 " +
-                       (e.comm.exists ? "set" : "missing") + ", Cir6 " + (e.cir.exists ? "set" : "missing") +
-                       (now.keys != registry_before_.keys ? ", keys differ" : ""));
-  }
+  if (now != registry_before_ && !(pack == PackState::New && now == registry_after_))
+    problems.push_back("the registry is neither as before nor complete: " +
+                       RegistryDifference(registry_before_, registry_after_, now));
   return problems;
 }
 
 std::vector<std::string> SweepLayout::CheckAfterCrash() const {
   std::vector<std::string> problems;
   const PackState pack = Pack();
-  if (pack == PackState::Other) problems.push_back("the pack file is neither the old one nor the new one");
+  problems = PackProblems(pack);
   const std::vector<std::string> added = NewNames();
   if (added.size() > 1) problems.push_back("more than one file left beside the pack file: " + Names(added));
-  // A value that changed claims the new pack file, which must be complete.
-  const PackEntries entries = ReadPackEntries();
-  const auto before = registry_before_.values.find("Pack\\Pack6");
-  const bool pack6_changed =
-      entries.pack.exists &&
-      (before == registry_before_.values.end() || before->second.data != entries.pack.data);
-  if (pack6_changed && pack != PackState::New) problems.push_back("Pack6 names a pack file that is not complete");
-  if (entries.pack.exists && entries.pack.data != StoredString(pack_path_) &&
-      (before == registry_before_.values.end() || before->second.data != entries.pack.data))
-    problems.push_back("Pack6 holds " + Quoted(entries.pack.data));
+  for (const std::string& name : LostNames()) problems.push_back(name + " is gone");
+  // The values are written one by one, so any mix of before and after may
+  // stay; but nothing else, and only once the pack file is complete.
+  const RegistryImage now = ReadProductTree();
+  const std::string mixed = RegistryDifference(registry_before_, registry_after_, now);
+  if (!mixed.empty()) problems.push_back("the registry holds what no install writes: " + mixed);
+  if (now != registry_before_ && pack != PackState::New)
+    problems.push_back("the registry changed while the pack file is not the complete new one: " +
+                       RegistryDifference(registry_before_, registry_before_, now));
   return problems;
 }
 
@@ -191,7 +251,11 @@ std::vector<std::string> SweepLayout::CheckComplete() const {
   if (Pack() != PackState::New) problems.push_back("the pack file is not the complete new one");
   const std::vector<std::string> added = NewNames();
   if (!added.empty()) problems.push_back("left beside the pack file: " + Names(added));
-  if (!RegistryComplete()) problems.push_back("the three values are not all registered");
+  for (const std::string& name : LostNames()) problems.push_back(name + " is gone");
+  const RegistryImage now = ReadProductTree();
+  if (now != registry_after_)
+    problems.push_back("the registry is not as a complete install leaves it: " +
+                       RegistryDifference(registry_after_, registry_after_, now));
   return problems;
 }
 

@@ -46,33 +46,42 @@ class SweepLayout {
   const std::string& PackPath() const { return pack_path_; }
 
   // Problems found, empty when none. After a run that failed at one call:
-  // the old pack file (or none) or the complete new one, nothing of ours
-  // beside it, the registry as before or complete.
+  // the old pack file (none only on a first install) or the complete new
+  // one, nothing new beside it, the registry as before or complete.
   std::vector<std::string> CheckAfterFailure() const;
-  // After a run the process did not finish: old or complete new pack file,
-  // at most one file of ours beside it, every value that changed belongs to
-  // a complete pack file.
+  // After a run the process did not finish: the pack file as above, at most
+  // one new file beside it, each of the pack's values as before or as
+  // written, and none changed unless the new pack file is complete.
   std::vector<std::string> CheckAfterCrash() const;
-  // After a finished install: the complete pack file alone, all three values.
+  // After a finished install: the complete pack file and nothing new beside
+  // it, the three values written and everything else as before.
   std::vector<std::string> CheckComplete() const;
 
  private:
   enum class PackState { Absent, Old, New, Other };
   PackState Pack() const;
-  // Names in the install directory that were not there before, besides the
-  // pack file.
+  // What is wrong with the pack file for a run that may not have finished.
+  std::vector<std::string> PackProblems(PackState pack) const;
+  // Names that were not there before, besides the pack file: any file,
+  // whatever its name, in the install directory or the one above it.
   std::vector<std::string> NewNames() const;
-  bool RegistryComplete() const;
+  // Names that were there before and are gone, the pack file aside.
+  std::vector<std::string> LostNames() const;
 
   SweepCase case_;
   std::string installer_;
   std::string old_pack_;
   std::string dir_;
+  std::string parent_;
   std::string directory_text_;
   std::string pack_path_;
   std::vector<std::string> names_before_;
+  std::vector<std::string> parent_names_before_;
   RegistryImage registry_before_;
+  // As a complete install leaves it.
+  RegistryImage registry_after_;
 };
+
 
 // The program's modules, application and main window, set up as the
 // program start does; the window is not shown.
