@@ -1,0 +1,651 @@
+// The real installer at 96, 120 and 144 dpi, set as a user's display setting
+// sets it (the LogPixels value Wine reads when a program starts). Read back
+// from the real window: the 96-dpi layout scaled by dpi/96, the panel centred,
+// nothing clipped or overlapping, every text in its scaled font and whole in
+// its control, and the card preview, which does not scale, where the card
+// layout puts it for the client size.
+//
+// A program takes the dpi when it starts, and so does the font matching the
+// reference texts are drawn with: each dpi is checked by a run of this test
+// program of its own, started after the setting, beside an installer started
+// after it too.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/wine_support_win.h"
+#include "ui/card_layout.h"
+#include "ui/gradient.h"
+
+namespace {
+
+constexpr char kDpiVariable[] = "VELMORINE_DPI_UNDER_TEST";
+constexpr DWORD kStartTimeout = 120000;
+
+// --- The display setting ---
+
+// HKCU\Control Panel\Desktop\LogPixels for the programs started while it
+// lives; what was there before is put back.
+class DisplayDpiSetting {
+ public:
+  explicit DisplayDpiSetting(int dpi) {
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                        nullptr, &key_, nullptr) != ERROR_SUCCESS) {
+      key_ = nullptr;
+      return;
+    }
+    DWORD size = sizeof(old_);
+    had_old_ = RegQueryValueExA(key_, kValue, nullptr, &old_type_, reinterpret_cast<BYTE*>(&old_), &size) ==
+                   ERROR_SUCCESS &&
+               old_type_ == REG_DWORD;
+    const DWORD value = static_cast<DWORD>(dpi);
+    set_ = RegSetValueExA(key_, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)) ==
+           ERROR_SUCCESS;
+  }
+  DisplayDpiSetting(const DisplayDpiSetting&) = delete;
+  DisplayDpiSetting& operator=(const DisplayDpiSetting&) = delete;
+  ~DisplayDpiSetting() {
+    if (!key_) return;
+    if (had_old_)
+      RegSetValueExA(key_, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_), sizeof(old_));
+    else
+      RegDeleteValueA(key_, kValue);
+    RegCloseKey(key_);
+  }
+  bool Set() const { return set_; }
+
+ private:
+  static constexpr char kValue[] = "LogPixels";
+  HKEY key_ = nullptr;
+  DWORD old_ = 0, old_type_ = 0;
+  bool had_old_ = false, set_ = false;
+};
+
+// Runs this test program again with the dpi check selected; what it prints
+// goes to our output. Its exit code, or -1 when it could not be run.
+int RunDpiCheck(int dpi) {
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string command = std::string("\"") + self + "\" --gtest_filter=DpiWindow.*";
+  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+  HANDLE read_end = nullptr, write_end = nullptr;
+  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return -1;
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  SetEnvironmentVariableA(kDpiVariable, std::to_string(dpi).c_str());
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = si.hStdError = write_end;
+  PROCESS_INFORMATION pi = {};
+  const BOOL started = CreateProcessA(self, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  SetEnvironmentVariableA(kDpiVariable, nullptr);
+  CloseHandle(write_end);
+  if (!started) {
+    CloseHandle(read_end);
+    return -1;
+  }
+  char chunk[4096];
+  DWORD got = 0;
+  while (ReadFile(read_end, chunk, sizeof(chunk), &got, nullptr) && got > 0) fwrite(chunk, 1, got, stdout);
+  fflush(stdout);
+  CloseHandle(read_end);
+  DWORD code = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(pi.hProcess, 300000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
+  else TerminateProcess(pi.hProcess, 1);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return static_cast<int>(code);
+}
+
+TEST(HighDpi, WindowScalesAtEachDpi) {
+  for (int dpi : {96, 120, 144}) {
+    SCOPED_TRACE(testing::Message() << dpi << " dpi");
+    DisplayDpiSetting setting(dpi);
+    ASSERT_TRUE(setting.Set());
+    EXPECT_EQ(RunDpiCheck(dpi), 0);
+  }
+}
+
+// --- Reading the screen ---
+
+// A block of the screen, or of a drawing made to compare with it, as
+// 0x00RRGGBB pixels.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<uint32_t> data;
+  uint32_t At(int x, int y) const { return data[static_cast<size_t>(y) * width + x]; }
+};
+
+// A 32-bit top-down DIB selected into a memory DC.
+class DibCanvas {
+ public:
+  DibCanvas(int width, int height) : width_(width), height_(height) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    old_ = SelectObject(dc_, bitmap_);
+  }
+  DibCanvas(const DibCanvas&) = delete;
+  DibCanvas& operator=(const DibCanvas&) = delete;
+  ~DibCanvas() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  HDC Dc() const { return dc_; }
+  Pixels Read() const {
+    GdiFlush();
+    Pixels p{width_, height_, {}};
+    const auto* src = static_cast<const uint32_t*>(bits_);
+    p.data.assign(src, src + static_cast<size_t>(width_) * height_);
+    for (uint32_t& v : p.data) v &= 0xFFFFFF;
+    return p;
+  }
+
+ private:
+  int width_, height_;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+  void* bits_ = nullptr;
+};
+
+uint32_t FromColorRef(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+// The screen under a rectangle of a window's client area.
+Pixels ReadScreen(HWND window, const RECT& r) {
+  POINT origin = {r.left, r.top};
+  ClientToScreen(window, &origin);
+  DibCanvas canvas(r.right - r.left, r.bottom - r.top);
+  HDC screen = GetDC(nullptr);
+  BitBlt(canvas.Dc(), 0, 0, r.right - r.left, r.bottom - r.top, screen, origin.x, origin.y, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  return canvas.Read();
+}
+
+uint32_t ScreenPixel(HWND window, int x, int y) {
+  return ReadScreen(window, RECT{x, y, x + 1, y + 1}).At(0, 0);
+}
+
+// A window's rectangle in its parent's client coordinates.
+RECT RectInParent(HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+RECT ClientRectOf(HWND w) {
+  RECT r;
+  GetClientRect(w, &r);
+  return r;
+}
+
+// --- Texts ---
+
+struct FontLook {
+  const char* face;
+  int height;  // at 96 dpi, negative: character height
+  bool bold;
+  BYTE charset;
+};
+
+const FontLook kWindowFont{"MS Sans Serif", -11, false, DEFAULT_CHARSET};
+const FontLook kTitleFont{"MS Sans Serif", -19, true, RUSSIAN_CHARSET};
+const FontLook kHintFont{"MS Sans Serif", -13, true, DEFAULT_CHARSET};
+const FontLook kBannerFont{"MS Sans Serif", -16, true, DEFAULT_CHARSET};
+const FontLook kFieldFont{"System", -13, true, RUSSIAN_CHARSET};
+
+class Font {
+ public:
+  explicit Font(HFONT f) : font_(f) {}
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  ~Font() { DeleteObject(font_); }
+  HFONT Get() const { return font_; }
+
+ private:
+  HFONT font_;
+};
+
+// A text in a look at a scaled character height, in ink on paper.
+struct Drawing {
+  std::string text;
+  const FontLook* look;
+  int height;
+  COLORREF ink, paper;
+};
+
+HFONT LookFont(const Drawing& d) {
+  return CreateFontA(d.height, 0, 0, 0, d.look->bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, d.look->charset,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                     d.look->face);
+}
+
+SIZE Extent(const Drawing& d) {
+  Font font(LookFont(d));
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font.Get());
+  RECT r = {0, 0, 0, 0};
+  DrawTextA(dc, d.text.c_str(), static_cast<int>(d.text.size()), &r, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return SIZE{r.right, r.bottom};
+}
+
+Pixels Draw(const Drawing& d, int width, int height, UINT format) {
+  DibCanvas canvas(width, height);
+  RECT all = {0, 0, width, height};
+  HBRUSH paper = CreateSolidBrush(d.paper);
+  FillRect(canvas.Dc(), &all, paper);
+  DeleteObject(paper);
+  Font font(LookFont(d));
+  HGDIOBJ old = SelectObject(canvas.Dc(), font.Get());
+  SetBkMode(canvas.Dc(), TRANSPARENT);
+  SetTextColor(canvas.Dc(), d.ink);
+  DrawTextA(canvas.Dc(), d.text.c_str(), static_cast<int>(d.text.size()), &all, format | DT_EXPANDTABS | DT_NOPREFIX);
+  SelectObject(canvas.Dc(), old);
+  return canvas.Read();
+}
+
+// Pixels of a that differ from b in the columns not skipped.
+int Mismatches(const Pixels& a, const Pixels& b, int skip_left = 0, int skip_right = 0) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  int n = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = skip_left; x < a.width - skip_right; ++x) n += a.At(x, y) != b.At(x, y);
+  return n;
+}
+
+// The smallest rectangle holding every pixel not of the paper.
+RECT InkBox(const Pixels& p, uint32_t paper) {
+  RECT box = {p.width, p.height, 0, 0};
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.At(x, y) != paper) {
+        box.left = std::min<LONG>(box.left, x), box.top = std::min<LONG>(box.top, y);
+        box.right = std::max<LONG>(box.right, x + 1), box.bottom = std::max<LONG>(box.bottom, y + 1);
+      }
+  return box;
+}
+
+// The inked part of a drawing.
+Pixels Inked(const Pixels& p, uint32_t paper) {
+  const RECT box = InkBox(p, paper);
+  Pixels out;
+  if (box.right <= box.left) return out;
+  out.width = box.right - box.left, out.height = box.bottom - box.top;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) out.data.push_back(p.At(x, y));
+  return out;
+}
+
+// Whether the block appears whole somewhere in the screen: pixel for pixel
+// but for a few, so that the faint edge of a glyph that a control's text
+// rectangle cuts off does not count. A font a pixel higher or lower differs
+// in most of its ink.
+bool Contains(const Pixels& screen, const Pixels& block, uint32_t paper) {
+  if (block.width == 0) return false;
+  int ink = 0;
+  for (uint32_t v : block.data) ink += v != paper;
+  const int allowed = std::max(4, ink / 50);
+  for (int y = 0; y + block.height <= screen.height; ++y)
+    for (int x = 0; x + block.width <= screen.width; ++x) {
+      int differ = 0;
+      for (int by = 0; by < block.height && differ <= allowed; ++by)
+        for (int bx = 0; bx < block.width && differ <= allowed; ++bx)
+          differ += screen.At(x + bx, y + by) != block.At(bx, by);
+      if (differ <= allowed) return true;
+    }
+  return false;
+}
+
+// The colour most of a block has.
+uint32_t MostCommon(const Pixels& p) {
+  std::vector<uint32_t> sorted = p.data;
+  std::sort(sorted.begin(), sorted.end());
+  uint32_t best = 0;
+  size_t best_run = 0;
+  for (size_t i = 0; i < sorted.size();) {
+    size_t j = i;
+    while (j < sorted.size() && sorted[j] == sorted[i]) ++j;
+    if (j - i > best_run) best = sorted[i], best_run = j - i;
+    i = j;
+  }
+  return best;
+}
+
+// --- The layout at 96 dpi, and what scaling makes of it ---
+
+struct Bounds {
+  int left, top, width, height;
+};
+
+RECT ToRect(const Bounds& b) { return RECT{b.left, b.top, b.left + b.width, b.top + b.height}; }
+
+bool Intersect(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+std::string Show(const RECT& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + ")";
+}
+
+class DpiWindow : public testing::Test {
+ public:
+  explicit DpiWindow(int dpi) : dpi_(dpi) {}
+  void TestBody() override;
+
+ private:
+  int S(int v) const { return MulDiv(v, dpi_, 96); }
+  // Position and size each scaled, as the window's controls are made.
+  Bounds Scaled(Bounds b) const { return Bounds{S(b.left), S(b.top), S(b.width), S(b.height)}; }
+  // Each edge within a pixel of the exact scaling of the 96-dpi one.
+  void ExpectNearExact(const char* name, const RECT& r, Bounds at96) const;
+  void CheckLabel(HWND panel, const char* name, const RECT& r, const Drawing& d, UINT format, int skip_left = 0,
+                  int skip_right = 0);
+  void CheckCaption(HWND control, const char* name, Drawing d);
+  void CheckPicture(HWND panel, const char* name, const RECT& r);
+  void CheckPreview(HWND window);
+
+  int dpi_;
+};
+
+void DpiWindow::ExpectNearExact(const char* name, const RECT& r, Bounds at96) const {
+  SCOPED_TRACE(name);
+  const double k = dpi_ / 96.0;
+  EXPECT_NEAR(r.left, at96.left * k, 1.0);
+  EXPECT_NEAR(r.top, at96.top * k, 1.0);
+  EXPECT_NEAR(r.right, (at96.left + at96.width) * k, 1.0);
+  EXPECT_NEAR(r.bottom, (at96.top + at96.height) * k, 1.0);
+}
+
+// A label: on the screen exactly as its text drawn in its font over its
+// parent's colour, and the text within its bounds.
+void DpiWindow::CheckLabel(HWND panel, const char* name, const RECT& r, const Drawing& d, UINT format,
+                           int skip_left, int skip_right) {
+  SCOPED_TRACE(name);
+  const SIZE extent = Extent(d);
+  EXPECT_LE(extent.cx, r.right - r.left) << "the text is wider than the label";
+  EXPECT_LE(extent.cy, r.bottom - r.top) << "the text is taller than the label";
+  const Pixels want = Draw(d, r.right - r.left, r.bottom - r.top, format);
+  // No ink under the pictures that lie over the label's ends.
+  const RECT ink = InkBox(want, FromColorRef(d.paper));
+  EXPECT_GE(ink.left, skip_left) << "the text runs under a picture";
+  EXPECT_LE(ink.right, r.right - r.left - skip_right) << "the text runs under a picture";
+  const Pixels seen = ReadScreen(panel, r);
+  EXPECT_EQ(Mismatches(seen, want, skip_left, skip_right), 0)
+      << "the label at " << Show(r) << " is not its text in a font of height " << d.height;
+}
+
+// A windowed control: its text, drawn in its font on the control's own
+// background (the visual style's, for buttons), appears whole inside it.
+void DpiWindow::CheckCaption(HWND control, const char* name, Drawing d) {
+  SCOPED_TRACE(name);
+  const RECT client = ClientRectOf(control);
+  const Pixels seen = ReadScreen(control, client);
+  const uint32_t paper = MostCommon(seen);
+  d.paper = RGB(paper >> 16, (paper >> 8) & 0xFF, paper & 0xFF);
+  const SIZE extent = Extent(d);
+  EXPECT_LT(extent.cx, client.right) << "the text is wider than the control";
+  EXPECT_LE(extent.cy, client.bottom) << "the text is taller than the control";
+  const Pixels block = Inked(Draw(d, extent.cx + 2, extent.cy + 2, DT_LEFT), paper);
+  ASSERT_GT(block.width, 0);
+  EXPECT_TRUE(Contains(seen, block, paper))
+      << "\"" << d.text << "\" in a font of height " << d.height << " is not seen whole in the control";
+}
+
+// A picture: its one-pixel black frame lies on the scaled bounds.
+void DpiWindow::CheckPicture(HWND panel, const char* name, const RECT& r) {
+  SCOPED_TRACE(name);
+  const int mid_x = (r.left + r.right) / 2, mid_y = (r.top + r.bottom) / 2;
+  EXPECT_EQ(ScreenPixel(panel, r.left, r.top), 0u);
+  EXPECT_EQ(ScreenPixel(panel, r.right - 1, r.bottom - 1), 0u);
+  EXPECT_EQ(ScreenPixel(panel, mid_x, r.bottom - 1), 0u);
+  EXPECT_NE(ScreenPixel(panel, mid_x, r.bottom), 0u) << "the picture is taller than its bounds";
+  EXPECT_NE(ScreenPixel(panel, r.right, mid_y), 0u) << "the picture is wider than its bounds";
+}
+
+// Colour of the corner gradient at a point, from the steps' arithmetic.
+uint32_t GradientColorAt(int width, int height, int x, int y) {
+  for (const GradientStep& s : CornerGradientSteps(TRect{0, 0, width, height}, 0xFFFFFF, 0x008000))
+    for (const TRect& r : {s.RightStrip, s.BottomStrip})
+      if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return s.Color;
+  return 0xFFFFFFFF;
+}
+
+// The cards keep the sheet's cell size at every dpi and lie where the card
+// layout puts them for the client size: the outline of each corner card on
+// its cell's edges, the gradient just outside.
+void DpiWindow::CheckPreview(HWND window) {
+  const RECT client = ClientRectOf(window);
+  const CardLayout layout = ComputeCardLayout(client.right, client.bottom, 639, 384);
+  EXPECT_EQ(layout.CellWidth, 71);
+  EXPECT_EQ(layout.CellHeight, 96);
+  for (int row : {0, 3})
+    for (int column : {0, 7}) {
+      const TRect d = CardDestination(layout, row, column);
+      SCOPED_TRACE(testing::Message() << "card " << row << "," << column << " at " << d.Left << "," << d.Top);
+      const int mx = (d.Left + d.Right) / 2, my = (d.Top + d.Bottom) / 2;
+      EXPECT_EQ(ScreenPixel(window, mx, d.Top), 0u);
+      EXPECT_EQ(ScreenPixel(window, mx, d.Bottom - 1), 0u);
+      EXPECT_EQ(ScreenPixel(window, d.Left, my), 0u);
+      EXPECT_EQ(ScreenPixel(window, d.Right - 1, my), 0u);
+      for (POINT p : {POINT{mx, d.Top - 1}, POINT{mx, d.Bottom}, POINT{d.Left - 1, my}, POINT{d.Right, my}})
+        EXPECT_EQ(ScreenPixel(window, p.x, p.y), GradientColorAt(client.right, client.bottom, p.x, p.y))
+            << "at " << p.x << "," << p.y;
+    }
+}
+
+// Drawn, in the state asked for, with the program idle.
+bool WaitUntilDrawn(HWND window, DWORD process_id, bool maximised = true) {
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, process_id);
+  for (int i = 0; i < 100 && IsZoomed(window) != maximised; ++i) Sleep(100);
+  bool idle = !process || WaitForInputIdle(process, kStartTimeout) == 0;
+  if (process) CloseHandle(process);
+  for (int i = 0; i < 100 && GetUpdateRect(window, nullptr, FALSE); ++i) Sleep(100);
+  Sleep(1000);
+  return idle && IsZoomed(window) == maximised;
+}
+
+void DpiWindow::TestBody() {
+  {
+    HDC screen = GetDC(nullptr);
+    const int seen = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    ASSERT_EQ(seen, dpi_) << "the display setting did not reach a program started after it";
+  }
+  ChildProcess app(VELMORINE_EXE_PATH);
+  ASSERT_TRUE(app.Started());
+  const HWND window = app.WaitForWindow("Velmorine", kStartTimeout);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitUntilDrawn(window, app.Id()));
+
+  const HWND panel1 = GetWindow(window, GW_CHILD);
+  ASSERT_NE(panel1, nullptr);
+  const HWND panel2 = GetWindow(panel1, GW_CHILD);
+  ASSERT_NE(panel2, nullptr);
+  HWND panel3 = nullptr;
+  for (HWND c = GetWindow(panel2, GW_CHILD); c && !panel3; c = GetWindow(c, GW_HWNDNEXT)) {
+    char cls[64] = {};
+    GetClassNameA(c, cls, sizeof(cls));
+    if (lstrcmpiA(cls, "Button") != 0 && lstrcmpiA(cls, "Edit") != 0) panel3 = c;
+  }
+  ASSERT_NE(panel3, nullptr);
+  const HWND install = FindDescendant(window, "Button", "Install pack");
+  const HWND exit = FindDescendant(window, "Button", "Exit");
+  const HWND browse = FindDescendant(window, "Button", "Browse..");
+  const std::string directory_text = WindowText(FindWindowExA(panel2, nullptr, "Edit", nullptr));
+  const HWND dir = FindWindowExA(panel2, nullptr, "Edit", nullptr);
+  ASSERT_TRUE(install && exit && browse && dir);
+
+  // The panel: its scaled size, centred in the maximised client area.
+  const RECT client = ClientRectOf(window);
+  const RECT p1 = RectInParent(panel1);
+  const Bounds panel1_size = Scaled(Bounds{0, 0, 513, 201});
+  EXPECT_EQ(p1.right - p1.left, panel1_size.width);
+  EXPECT_EQ(p1.bottom - p1.top, panel1_size.height);
+  EXPECT_EQ(p1.left, (client.right - panel1_size.width) / 2);
+  EXPECT_EQ(p1.top, (client.bottom - panel1_size.height) / 2);
+  EXPECT_TRUE(Inside(p1, client)) << "the panel " << Show(p1) << " does not fit the client area";
+
+  // Aligned controls fill what their parent's scaled frame leaves; the rest
+  // have their bounds scaled.
+  const int frame1 = S(6) + S(1);  // border and raised bevel
+  const int frame2 = S(1);         // lowered bevel
+  const RECT p2 = RectInParent(panel2);
+  EXPECT_EQ(Show(p2), Show(RECT{frame1, frame1, panel1_size.width - frame1, panel1_size.height - frame1}));
+  ExpectNearExact("Panel2", p2, Bounds{7, 7, 499, 187});
+  const int w2 = p2.right - p2.left, h2 = p2.bottom - p2.top;
+  const RECT inner2 = {frame2, frame2, w2 - frame2, h2 - frame2};
+  const RECT p3 = RectInParent(panel3);
+  EXPECT_EQ(Show(p3), Show(RECT{frame2, frame2, w2 - frame2, frame2 + S(40)}));
+  ExpectNearExact("Panel3", p3, Bounds{1, 1, 497, 40});
+  const RECT label1 = {frame2, p3.bottom, w2 - frame2, p3.bottom + S(24)};
+  ExpectNearExact("Label1", label1, Bounds{1, 41, 497, 24});
+  const RECT bevel2 = {frame2, label1.bottom, w2 - frame2, label1.bottom + S(9)};
+  ExpectNearExact("Bevel2", bevel2, Bounds{1, 65, 497, 9});
+
+  struct Windowed {
+    const char* name;
+    HWND hwnd;
+    Bounds at96;
+  };
+  const Windowed windowed[] = {
+      {"btInstall", install, {8, 148, 129, 33}},
+      {"Button2", exit, {364, 148, 129, 33}},
+      {"DirN", dir, {12, 114, 409, 24}},
+      {"Button3", browse, {426, 114, 65, 24}},
+  };
+  for (const Windowed& w : windowed) {
+    SCOPED_TRACE(w.name);
+    const RECT r = RectInParent(w.hwnd);
+    EXPECT_EQ(Show(r), Show(ToRect(Scaled(w.at96))));
+    ExpectNearExact(w.name, r, w.at96);
+  }
+
+  // Label2 takes the size of its text.
+  const Drawing hint{"Select directory to Pack:", &kHintFont, S(kHintFont.height), GetSysColor(COLOR_WINDOWTEXT),
+                     GetSysColor(COLOR_BTNFACE)};
+  const SIZE hint_size = Extent(hint);
+  const RECT label2 = {S(12), S(92), S(12) + hint_size.cx, S(92) + hint_size.cy};
+
+  // Nothing clipped by Panel2's frame, and no two of its controls overlap.
+  struct Placed {
+    const char* name;
+    RECT r;
+  };
+  const Placed on_panel2[] = {{"Panel3", p3},  {"Label1", label1},
+                              {"Bevel2", bevel2}, {"Label2", label2},
+                              {"btInstall", RectInParent(install)}, {"Button2", RectInParent(exit)},
+                              {"DirN", RectInParent(dir)}, {"Button3", RectInParent(browse)}};
+  for (size_t i = 0; i < std::size(on_panel2); ++i) {
+    EXPECT_TRUE(Inside(on_panel2[i].r, inner2)) << on_panel2[i].name << " " << Show(on_panel2[i].r)
+                                                << " is clipped by Panel2's frame " << Show(inner2);
+    for (size_t j = i + 1; j < std::size(on_panel2); ++j)
+      EXPECT_FALSE(Intersect(on_panel2[i].r, on_panel2[j].r))
+          << on_panel2[i].name << " " << Show(on_panel2[i].r) << " overlaps " << on_panel2[j].name << " "
+          << Show(on_panel2[j].r);
+  }
+
+  // The wordings of an installed pack fit as well.
+  const Drawing reinstall{"Reinstall pack", &kWindowFont, S(kWindowFont.height), 0, 0};
+  EXPECT_LT(Extent(reinstall).cx, ClientRectOf(install).right) << "\"Reinstall pack\" is wider than btInstall";
+  const SIZE installed_size = Extent(Drawing{"Pack allready installed.", &kHintFont, S(kHintFont.height), 0, 0});
+  const RECT installed = {label2.left, label2.top, label2.left + installed_size.cx, label2.top + installed_size.cy};
+  EXPECT_TRUE(Inside(installed, inner2)) << "\"Pack allready installed.\" " << Show(installed) << " is clipped";
+  for (HWND below : {dir, browse})
+    EXPECT_FALSE(Intersect(installed, RectInParent(below))) << "\"Pack allready installed.\" overlaps a control";
+
+  // Panel3: the banner between the pictures, which lie over its ends.
+  const RECT image1 = ToRect(Scaled(Bounds{4, 4, 130, 34}));
+  const RECT image2 = ToRect(Scaled(Bounds{364, 4, 130, 34}));
+  const RECT label3 = ToRect(Scaled(Bounds{132, 12, 233, 21}));
+  const RECT inner3 = ClientRectOf(panel3);
+  for (const Placed& p : {Placed{"Image1", image1}, Placed{"Image2", image2}, Placed{"Label3", label3}})
+    EXPECT_TRUE(Inside(p.r, inner3)) << p.name << " " << Show(p.r) << " is clipped by Panel3 " << Show(inner3);
+  EXPECT_FALSE(Intersect(image1, image2));
+  CheckPicture(panel3, "Image1", image1);
+  CheckPicture(panel3, "Image2", image2);
+
+  // Every text in its font scaled, whole in its control.
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  CheckLabel(panel3, "Label3", label3,
+             Drawing{"\"ZORVANEL\" for Windows", &kBannerFont, S(kBannerFont.height), RGB(0, 0, 255), face},
+             DT_CENTER, std::max(0L, image1.right - label3.left), std::max(0L, label3.right - image2.left));
+  CheckLabel(panel2, "Label1", label1,
+             Drawing{"Velmorine", &kTitleFont, S(kTitleFont.height), RGB(0, 0, 128), face}, DT_CENTER);
+  CheckLabel(panel2, "Label2", label2, hint, DT_LEFT);
+  const COLORREF button_ink = GetSysColor(COLOR_BTNTEXT);
+  CheckCaption(install, "btInstall", Drawing{"Install pack", &kWindowFont, S(kWindowFont.height), button_ink, 0});
+  CheckCaption(exit, "Button2", Drawing{"Exit", &kWindowFont, S(kWindowFont.height), button_ink, 0});
+  CheckCaption(browse, "Button3", Drawing{"Browse..", &kWindowFont, S(kWindowFont.height), button_ink, 0});
+  CheckCaption(dir, "DirN",
+               Drawing{directory_text, &kFieldFont, S(kFieldFont.height), GetSysColor(COLOR_WINDOWTEXT), 0});
+  // The bevel's lowered line along its bottom edge.
+  for (int x : {bevel2.left, (bevel2.left + bevel2.right) / 2, bevel2.right - 1}) {
+    EXPECT_EQ(ScreenPixel(panel2, x, bevel2.bottom - 2), FromColorRef(GetSysColor(COLOR_BTNSHADOW)));
+    EXPECT_EQ(ScreenPixel(panel2, x, bevel2.bottom - 1), FromColorRef(GetSysColor(COLOR_BTNHIGHLIGHT)));
+  }
+
+  CheckPreview(window);
+  printf("at %d dpi: maximised client %ldx%ld, Panel1 %s, Panel2 %s, Label1 %s, Label2 %s, Label3 %s, "
+         "btInstall %s, DirN %s; text heights %d/%d/%d/%d/%d; Label3's text %ld of %ld px\n",
+         dpi_, client.right, client.bottom, Show(p1).c_str(), Show(p2).c_str(), Show(label1).c_str(),
+         Show(label2).c_str(), Show(label3).c_str(), Show(RectInParent(install)).c_str(),
+         Show(RectInParent(dir)).c_str(), S(kWindowFont.height), S(kTitleFont.height), S(kHintFont.height),
+         S(kBannerFont.height), S(kFieldFont.height),
+         Extent(Drawing{"\"ZORVANEL\" for Windows", &kBannerFont, S(kBannerFont.height), 0, 0}).cx,
+         label3.right - label3.left);
+
+  // Restored: the placement scaled, and the panel centred in it again.
+  ShowWindowAsync(window, SW_RESTORE);
+  for (int i = 0; i < 100 && IsZoomed(window); ++i) Sleep(100);
+  ASSERT_TRUE(WaitUntilDrawn(window, app.Id(), false));
+  const RECT restored = ClientRectOf(window);
+  EXPECT_EQ(restored.right, S(688));
+  EXPECT_EQ(restored.bottom, S(453));
+  RECT outer;
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.left, S(181));
+  EXPECT_EQ(outer.top, S(116));
+  const RECT p1_restored = RectInParent(panel1);
+  EXPECT_EQ(p1_restored.left, (restored.right - panel1_size.width) / 2);
+  EXPECT_EQ(p1_restored.top, (restored.bottom - panel1_size.height) / 2);
+  CheckPreview(window);
+
+  PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(app.WaitForExit(60000), 0u);
+}
+
+// Registered only in the run for one dpi.
+const bool kDpiRun = [] {
+  char value[16] = {};
+  if (!GetEnvironmentVariableA(kDpiVariable, value, sizeof(value))) return false;
+  const int dpi = std::atoi(value);
+  testing::RegisterTest("DpiWindow", ("At" + std::to_string(dpi)).c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                        [dpi]() -> testing::Test* { return new DpiWindow(dpi); });
+  return true;
+}();
+
+}  // namespace
