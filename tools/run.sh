@@ -4,8 +4,11 @@
 # without one it runs on a private Xvfb, saves a screenshot of the screen to
 # build/screenshot.png once the window is drawn, and closes the program.
 #   run.sh          as above
-#   run.sh --docs   also presses Browse and saves both pictures the README
-#                   shows (docs/main-window.png, docs/browse-dialog.png)
+#   run.sh --docs   also presses Browse and saves the pictures the README
+#                   shows (docs/main-window.png, docs/browse-dialog.png),
+#                   then starts the installer again at 144 dpi for
+#                   docs/main-window-144dpi.png; the prefix's own dpi
+#                   setting is put back at the end
 # One line a step; what the tools say goes to build/run.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -61,6 +64,28 @@ if [ -n "${DISPLAY:-}" ]; then
   exit "$status"
 fi
 
+# The display setting a Windows user changes (Wine reads it when a program
+# starts); for --docs the pictures are taken at 96 and at 144 dpi, and the
+# prefix gets its own value, or none, back.
+dpi_key='HKCU\Control Panel\Desktop'
+saved_dpi=
+save_dpi() {
+  local line
+  line=$(wine reg query "$dpi_key" /v LogPixels 2>>"$STEP_LOG" | tr -d '\r' | grep -i 'LogPixels' || true)
+  if [ -n "$line" ]; then saved_dpi=$(($(echo "$line" | awk '{print $3}'))); else saved_dpi=none; fi
+}
+set_dpi() {
+  quietly wine reg add "$dpi_key" /v LogPixels /t REG_DWORD /d "$1" /f || fail "run: setting $1 dpi failed"
+}
+restore_dpi() {
+  case $saved_dpi in
+    "") ;;
+    none) quietly wine reg delete "$dpi_key" /v LogPixels /f || true ;;
+    *) quietly wine reg add "$dpi_key" /v LogPixels /t REG_DWORD /d "$saved_dpi" /f || true ;;
+  esac
+  saved_dpi=
+}
+
 # No display: a private one, stopped whatever happens. The installer is
 # ended if anything fails while it runs.
 xvfb= app=
@@ -70,6 +95,7 @@ cleanup() {
     sleep 1
     kill -9 "$app" 2>/dev/null || true
   fi
+  restore_dpi
   # Wine's helper processes hold the display; in our own prefix they go too.
   if [ -n "$own_prefix" ]; then
     wineserver -k >>"$STEP_LOG" 2>&1 || true
@@ -127,10 +153,30 @@ screenshot() {
   rm -f "$shot.1.ppm" "$shot.2.ppm"
 }
 
-wine "$exe" >>"$STEP_LOG" 2>&1 &
-app=$!
-winctl wait Velmorine "$window_timeout" ||
-  fail "run: the installer's window was not drawn within $window_timeout s"
+start_installer() {
+  wine "$exe" >>"$STEP_LOG" 2>&1 &
+  app=$!
+  winctl wait Velmorine "$window_timeout" ||
+    fail "run: the installer's window was not drawn within $window_timeout s"
+}
+
+# Closes the window; the installer must end with exit code 0.
+close_installer() {
+  local status
+  winctl close Velmorine || fail "run: closing the installer failed"
+  for _ in $(seq 120); do kill -0 "$app" 2>/dev/null || break; sleep 0.5; done
+  kill -0 "$app" 2>/dev/null && fail "run: the installer did not end within 60 s of being closed"
+  status=0
+  wait "$app" || status=$?
+  app=
+  [ "$status" -eq 0 ] || fail "run: the installer exited with code $status"
+}
+
+if [ -n "$docs" ]; then
+  save_dpi
+  set_dpi 96
+fi
+start_installer
 screenshot "$root/build/screenshot.png"
 
 if [ -n "$docs" ]; then
@@ -143,12 +189,15 @@ if [ -n "$docs" ]; then
   winctl close "Select Directory" || fail "run: closing the Browse dialog failed"
 fi
 
-winctl close Velmorine || fail "run: closing the installer failed"
-for _ in $(seq 120); do kill -0 "$app" 2>/dev/null || break; sleep 0.5; done
-kill -0 "$app" 2>/dev/null && fail "run: the installer did not end within 60 s of being closed"
-status=0
-wait "$app" || status=$?
-app=
-[ "$status" -eq 0 ] || fail "run: the installer exited with code $status"
+close_installer
+if [ -n "$docs" ]; then
+  set_dpi 144
+  start_installer
+  screenshot docs/main-window-144dpi.png
+  close_installer
+  restore_dpi
+fi
 echo "run: screenshot saved to build/screenshot.png"
-if [ -n "$docs" ]; then echo "run: pictures saved to docs/main-window.png and docs/browse-dialog.png"; fi
+if [ -n "$docs" ]; then
+  echo "run: pictures saved to docs/main-window.png, docs/browse-dialog.png and docs/main-window-144dpi.png"
+fi

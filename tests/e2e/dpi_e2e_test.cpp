@@ -98,7 +98,8 @@ int RunDpiCheck(int dpi) {
   fflush(stdout);
   CloseHandle(read_end);
   DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(pi.hProcess, 300000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
+  // Three runs stay within the test's time limit.
+  if (WaitForSingleObject(pi.hProcess, 170000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
   else TerminateProcess(pi.hProcess, 1);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
