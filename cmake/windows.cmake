@@ -138,6 +138,8 @@ set_tests_properties(e2e.scratch_drives.stop PROPERTIES FIXTURES_CLEANUP scratch
 set_tests_properties(e2e.install_failure_e2e_test PROPERTIES FIXTURES_REQUIRED "wine;scratch_drives")
 # A child process for every call of two installs: minutes, not seconds.
 set_tests_properties(e2e.install_crash_sweep_test PROPERTIES ENVIRONMENT WINE_RUN_TRY_LIMIT=540)
+# Three starts of the installer, each at a dpi of its own, in one run.
+set_tests_properties(e2e.dpi_e2e_test PROPERTIES ENVIRONMENT WINE_RUN_TRY_LIMIT=540)
 
 file(GLOB BENCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_win.cpp)
 foreach(bench_src ${BENCHES})

@@ -28,6 +28,8 @@
 namespace {
 
 constexpr char kDpiVariable[] = "VELMORINE_DPI_UNDER_TEST";
+// Names the event the dpi check sets once its installer has started.
+constexpr char kStartedVariable[] = "VELMORINE_DPI_INSTALLER_STARTED";
 constexpr DWORD kStartTimeout = 120000;
 
 // --- The display setting ---
@@ -52,15 +54,17 @@ class DisplayDpiSetting {
   }
   DisplayDpiSetting(const DisplayDpiSetting&) = delete;
   DisplayDpiSetting& operator=(const DisplayDpiSetting&) = delete;
-  ~DisplayDpiSetting() {
+  ~DisplayDpiSetting() { Restore(); }
+  bool Set() const { return set_; }
+  void Restore() {
     if (!key_) return;
     if (had_old_)
       RegSetValueExA(key_, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_), sizeof(old_));
     else
       RegDeleteValueA(key_, kValue);
     RegCloseKey(key_);
+    key_ = nullptr;
   }
-  bool Set() const { return set_; }
 
  private:
   static constexpr char kValue[] = "LogPixels";
@@ -69,9 +73,24 @@ class DisplayDpiSetting {
   bool had_old_ = false, set_ = false;
 };
 
+// Moves what the pipe holds to our output.
+void Drain(HANDLE pipe) {
+  char chunk[4096];
+  DWORD avail = 0, got = 0;
+  while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &avail, nullptr) && avail > 0 &&
+         ReadFile(pipe, chunk, sizeof(chunk), &got, nullptr) && got > 0)
+    fwrite(chunk, 1, got, stdout);
+  fflush(stdout);
+}
+
 // Runs this test program again with the dpi check selected; what it prints
-// goes to our output. Its exit code, or -1 when it could not be run.
-int RunDpiCheck(int dpi) {
+// goes to our output. The setting is put back as soon as the check's
+// installer has started, so that a run cut short leaves it changed for
+// seconds at most. Its exit code, or -1 when it could not be run.
+int RunDpiCheck(int dpi, DisplayDpiSetting& setting) {
+  const std::string event_name = "VelmorineDpiCheck" + std::to_string(GetCurrentProcessId());
+  HANDLE installer_started = CreateEventA(nullptr, TRUE, FALSE, event_name.c_str());
+  if (!installer_started) return -1;
   char self[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, self, MAX_PATH);
   std::string command = std::string("\"") + self + "\" --gtest_filter=DpiWindow.*";
@@ -80,6 +99,7 @@ int RunDpiCheck(int dpi) {
   if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return -1;
   SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
   SetEnvironmentVariableA(kDpiVariable, std::to_string(dpi).c_str());
+  SetEnvironmentVariableA(kStartedVariable, event_name.c_str());
   STARTUPINFOA si = {};
   si.cb = sizeof(si);
   si.dwFlags = STARTF_USESTDHANDLES;
@@ -87,22 +107,31 @@ int RunDpiCheck(int dpi) {
   PROCESS_INFORMATION pi = {};
   const BOOL started = CreateProcessA(self, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
   SetEnvironmentVariableA(kDpiVariable, nullptr);
+  SetEnvironmentVariableA(kStartedVariable, nullptr);
   CloseHandle(write_end);
-  if (!started) {
-    CloseHandle(read_end);
-    return -1;
-  }
-  char chunk[4096];
-  DWORD got = 0;
-  while (ReadFile(read_end, chunk, sizeof(chunk), &got, nullptr) && got > 0) fwrite(chunk, 1, got, stdout);
-  fflush(stdout);
-  CloseHandle(read_end);
   DWORD code = static_cast<DWORD>(-1);
-  // Three runs stay within the test's time limit.
-  if (WaitForSingleObject(pi.hProcess, 170000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
-  else TerminateProcess(pi.hProcess, 1);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  if (started) {
+    // Three runs stay within the test's time limit; one that hangs is ended.
+    const DWORD start = GetTickCount();
+    for (;;) {
+      if (WaitForSingleObject(installer_started, 0) == WAIT_OBJECT_0) setting.Restore();
+      const bool ended = WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0;
+      Drain(read_end);
+      if (ended) {
+        GetExitCodeProcess(pi.hProcess, &code);
+        break;
+      }
+      if (GetTickCount() - start > 170000) {
+        printf("the check at %d dpi did not end within 170 s\n", dpi);
+        TerminateProcess(pi.hProcess, 1);
+        break;
+      }
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  CloseHandle(read_end);
+  CloseHandle(installer_started);
   return static_cast<int>(code);
 }
 
@@ -111,7 +140,7 @@ TEST(HighDpi, WindowScalesAtEachDpi) {
     SCOPED_TRACE(testing::Message() << dpi << " dpi");
     DisplayDpiSetting setting(dpi);
     ASSERT_TRUE(setting.Set());
-    EXPECT_EQ(RunDpiCheck(dpi), 0);
+    EXPECT_EQ(RunDpiCheck(dpi, setting), 0);
   }
 }
 
@@ -458,6 +487,16 @@ void DpiWindow::CheckPreview(HWND window) {
     }
 }
 
+// The installer has read the dpi: the setting may go back.
+void SignalInstallerStarted() {
+  char name[64] = {};
+  if (!GetEnvironmentVariableA(kStartedVariable, name, sizeof(name))) return;
+  HANDLE event = OpenEventA(EVENT_MODIFY_STATE, FALSE, name);
+  if (!event) return;
+  SetEvent(event);
+  CloseHandle(event);
+}
+
 // Drawn, in the state asked for, with the program idle.
 bool WaitUntilDrawn(HWND window, DWORD process_id, bool maximised = true) {
   HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, process_id);
@@ -479,6 +518,7 @@ void DpiWindow::TestBody() {
   ChildProcess app(VELMORINE_EXE_PATH);
   ASSERT_TRUE(app.Started());
   const HWND window = app.WaitForWindow("Velmorine", kStartTimeout);
+  SignalInstallerStarted();
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(WaitUntilDrawn(window, app.Id()));
 
