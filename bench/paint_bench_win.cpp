@@ -1,6 +1,8 @@
 // Times the deck preview's full paint of a box into a memory DC and compares
 // it with one copy of a prepared picture of the same size, in the same run,
-// at 1920x1080 and 3840x2160. One ratio line a size on stdout; where the
+// at 1920x1080 and 3840x2160. The paint is the window's: the card sheet is
+// loaded by the first paint and kept, as the window keeps it; every paint
+// composes the whole picture. One ratio line a size on stdout; where the
 // paint's time goes on stderr.
 //   paint_bench [paints]
 #include <windows.h>
@@ -58,18 +60,19 @@ void Measure(HDC screen, int width, int height, int paints) {
   Picture target(screen, width, height);
   Picture prepared(screen, width, height);
   const TRect box{0, 0, width, height};
+  TDeckSheet sheet;
 
   auto paint = [&] {
     TCanvas canvas(target.Dc());
     canvas.Brush().Color = clGreen;
-    PaintDeckPreview(canvas, box);
+    PaintDeckPreview(canvas, box, sheet);
   };
   {
     TCanvas canvas(prepared.Dc());
     canvas.Brush().Color = clGreen;
     PaintDeckPreview(canvas, box);
   }
-  paint();  // warm up
+  paint();  // warm up; loads the sheet
 
   const double paint_ms = MillisecondsEach(paints, paint);
   const double blit_ms = MillisecondsEach(paints * 5, [&] {
@@ -77,18 +80,24 @@ void Measure(HDC screen, int width, int height, int paints) {
   });
   // Where the time goes.
   const double gradient_ms = MillisecondsEach(paints, [&] {
+    TCanvas canvas(target.Dc());
+    canvas.Brush().Color = clGreen;
+    FillCornerGradient(target.Dc(), box, clWhite, clGreen, canvas.BrushHandle());
+  });
+  const double strips_ms = MillisecondsEach(paints, [&] {
     FillCornerGradient(target.Dc(), box, clWhite, clGreen);
   });
-  const double load_ms = MillisecondsEach(paints, [] {
-    TBitmap sheet;
-    sheet.LoadFromResourceName(nullptr, "PACK");
-    (void)sheet.Canvas();
+  const double load_ms = MillisecondsEach(paints, [&] {
+    TDeckSheet once;
+    (void)once.For(target.Dc()).Canvas();
   });
 
   std::printf("deck preview paint %dx%d vs one copy of a prepared picture: ratio %.2f (%.3f ms vs %.3f ms)\n",
               width, height, paint_ms / blit_ms, paint_ms, blit_ms);
-  std::fprintf(stderr, "  paint %dx%d, mean of %d: gradient %.3f ms, sheet load %.3f ms\n", width, height,
-               paints, gradient_ms, load_ms);
+  std::fprintf(stderr,
+               "  paint %dx%d, mean of %d: gradient %.3f ms (strip by strip %.3f ms), "
+               "cards %.3f ms; sheet load, once a window, %.3f ms\n",
+               width, height, paints, gradient_ms, strips_ms, paint_ms - gradient_ms, load_ms);
 }
 
 }  // namespace

@@ -149,6 +149,19 @@ void TBitmap::LoadFromDib(const void* data, size_t size) {
   height_ = layout.Height;
 }
 
+void TBitmap::MatchDevice(HDC dc) {
+  if (!bitmap_) return;
+  TBitmapObject device(CreateCompatibleBitmap(dc, width_, height_));
+  const TMemoryDC target(dc);
+  if (!device || !target) return;
+  {
+    const TObjectSelection selected(target.Get(), device.Get());
+    if (!selected || !BitBlt(target.Get(), 0, 0, width_, height_, Canvas().Handle(), 0, 0, SRCCOPY)) return;
+  }
+  canvas_.reset();
+  bitmap_ = std::move(device);
+}
+
 TCanvas& TBitmap::Canvas() {
   if (!canvas_) canvas_ = std::make_unique<CanvasParts>(bitmap_.Get());
   return canvas_->canvas;

@@ -68,9 +68,11 @@ class TCanvas {
   // Outline in the pen, filled with the brush (nothing for a clear brush).
   void RoundRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t ellipse_width,
                  int32_t ellipse_height);
+  // The brush as it is now, made on demand and kept by the canvas; the
+  // stock null brush for a clear one, null when it cannot be made.
+  HBRUSH BrushHandle();
 
  private:
-  HBRUSH BrushHandle();
   HPEN PenHandle();
 
   HDC dc_;
@@ -99,6 +101,10 @@ class TBitmap {
   void LoadFromResourceName(HINSTANCE instance, const char* name);
   // Loads a packed DIB, as a bitmap resource holds it.
   void LoadFromDib(const void* data, size_t size);
+  // Keeps the picture in the pixel format of the DC's device (or of the
+  // bitmap selected into a memory DC), so copies onto it convert nothing.
+  // Left as it was when that bitmap cannot be made.
+  void MatchDevice(HDC dc);
 
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }

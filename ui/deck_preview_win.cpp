@@ -2,9 +2,17 @@
 
 #include "platform/application_win.h"
 #include "platform/exceptions.h"
-#include "platform/graphics_win.h"
 #include "ui/card_layout.h"
 #include "ui/gradient_win.h"
+
+TBitmap& TDeckSheet::For(HDC target) {
+  if (!loaded_) {
+    bitmap_.LoadFromResourceName(module_, "PACK");
+    bitmap_.MatchDevice(target);
+    loaded_ = true;
+  }
+  return bitmap_;
+}
 
 TRegionObject CreateCardRegion(const TRect& r) {
   const std::array<TPoint, 8> corners = CardRegionPoints(r);
@@ -38,31 +46,46 @@ void ReportSheetError(bool& error_shown, const Exception& e) {
 
 }  // namespace
 
-void PaintDeckPreview(TCanvas& canvas, const TRect& client, HINSTANCE sheet_module) {
+void PaintDeckPreview(TCanvas& canvas, const TRect& client, TDeckSheet& sheet) {
   const int32_t width = client.Width(), height = client.Height();
+  const TRect box{0, 0, width, height};
   canvas.Brush().Style = bsSolid;
-  canvas.FillRect(TRect{0, 0, width, height});
-  FillCornerGradient(canvas.Handle(), client, clWhite, clGreen);
+  if (client == box) {
+    // The gradient covers the whole box: the box's colour shows only in the
+    // strips of a step without a brush, and is painted there alone.
+    FillCornerGradient(canvas.Handle(), client, clWhite, clGreen, canvas.BrushHandle());
+  } else {
+    canvas.FillRect(box);
+    FillCornerGradient(canvas.Handle(), client, clWhite, clGreen, nullptr);
+  }
   canvas.Brush().Style = bsClear;
   canvas.Pen().Width = 1;
   canvas.Pen().Color = clBlack;
 
-  TBitmap sheet;
-  sheet.LoadFromResourceName(sheet_module, "PACK");
-  const CardLayout layout = ComputeCardLayout(width, height, sheet.Width(), sheet.Height());
+  TBitmap& bitmap = sheet.For(canvas.Handle());
+  const CardLayout layout = ComputeCardLayout(width, height, bitmap.Width(), bitmap.Height());
   for (int32_t row = 0; row < kSheetRows; ++row)
     for (int32_t column = 0; column < kFaceColumns; ++column)
-      PaintCard(canvas, sheet.Canvas(), CardDestination(layout, row, column),
+      PaintCard(canvas, bitmap.Canvas(), CardDestination(layout, row, column),
                 CardSource(layout, row, column));
 }
 
-void PaintBoxPaint(bool& error_shown, TCanvas& canvas, const TRect& client,
-                   HINSTANCE sheet_module) {
+void PaintDeckPreview(TCanvas& canvas, const TRect& client, HINSTANCE sheet_module) {
+  TDeckSheet sheet(sheet_module);
+  PaintDeckPreview(canvas, client, sheet);
+}
+
+void PaintBoxPaint(bool& error_shown, TCanvas& canvas, const TRect& client, TDeckSheet& sheet) {
   try {
-    PaintDeckPreview(canvas, client, sheet_module);
+    PaintDeckPreview(canvas, client, sheet);
   } catch (const EResNotFound& e) {
     ReportSheetError(error_shown, e);
   } catch (const EInvalidGraphic& e) {
     ReportSheetError(error_shown, e);
   }
+}
+
+void PaintBoxPaint(bool& error_shown, TCanvas& canvas, const TRect& client, HINSTANCE sheet_module) {
+  TDeckSheet sheet(sheet_module);
+  PaintBoxPaint(error_shown, canvas, client, sheet);
 }

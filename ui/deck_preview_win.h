@@ -5,20 +5,39 @@
 #include <windows.h>
 
 #include "platform/geometry.h"
+#include "platform/graphics_win.h"
 #include "platform/handles_win.h"
 
-class TCanvas;
+// The "PACK" bitmap of a module (0: the executable), loaded by the first
+// paint that shows it and kept for the next ones, in the pixel format of the
+// DC it is painted on, so each paint only copies its cells.
+class TDeckSheet {
+ public:
+  explicit TDeckSheet(HINSTANCE module = nullptr) : module_(module) {}
+  TDeckSheet(const TDeckSheet&) = delete;
+  TDeckSheet& operator=(const TDeckSheet&) = delete;
+
+  // Raises the loading error at every call until the sheet loads.
+  TBitmap& For(HDC target);
+
+ private:
+  HINSTANCE module_;
+  TBitmap bitmap_;
+  bool loaded_ = false;
+};
 
 // A card cell with its corners cut.
 TRegionObject CreateCardRegion(const TRect& r);
 
-// Paints onto the canvas, whose brush colour is the box's own colour. The
-// sheet is the "PACK" bitmap of the module (0: the executable), loaded for
-// this paint only. Loading errors propagate after the gradient is painted.
+// Paints onto the canvas, whose brush colour is the box's own colour.
+// Loading errors of the sheet propagate after the gradient is painted.
+void PaintDeckPreview(TCanvas& canvas, const TRect& client, TDeckSheet& sheet);
+// The same with the module's sheet loaded for this paint only.
 void PaintDeckPreview(TCanvas& canvas, const TRect& client, HINSTANCE sheet_module = nullptr);
 
 // The paint handler's body: paints, and reports a sheet that cannot be
 // loaded in the application's error box only while error_shown is false.
 // The box dispatches paints of its own, so the flag is set before it shows.
+void PaintBoxPaint(bool& error_shown, TCanvas& canvas, const TRect& client, TDeckSheet& sheet);
 void PaintBoxPaint(bool& error_shown, TCanvas& canvas, const TRect& client,
                    HINSTANCE sheet_module = nullptr);

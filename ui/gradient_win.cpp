@@ -1,21 +1,81 @@
 #include "ui/gradient_win.h"
 
+#include <array>
+
 #include "platform/graphics_win.h"
+#include "platform/int32_wrap.h"
 #include "ui/gradient.h"
 
+namespace {
+
+bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+
+void Fill(HDC dc, const TRect& r, HBRUSH brush) {
+  // FillRect would paint an inverted strip mirrored, outside the rectangle;
+  // an empty one fills nothing anyway.
+  if (IsEmpty(r)) return;
+  const RECT rc = ToRECT(r);
+  FillRect(dc, &rc, brush);
+}
+
+GradientSteps StepsFor(const TRect& rect, TColor corner, TColor edge) {
+  return CornerGradientSteps(rect, ColorToRGB(corner), ColorToRGB(edge));
+}
+
+// Copies the row's columns [left, right) (in the DC's coordinates) down the
+// rows of the band.
+void CopyDown(HDC dc, HDC row, int32_t row_left, int32_t left, int32_t right, const TRect& band) {
+  if (right <= left) return;
+  StretchBlt(dc, left, band.Top, right - left, band.Height(), row, left - row_left, 0, right - left, 1, SRCCOPY);
+}
+
+}  // namespace
+
 void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge) {
-  const GradientSteps steps = CornerGradientSteps(rect, ColorToRGB(corner), ColorToRGB(edge));
-  for (const GradientStep& step : steps) {
+  for (const GradientStep& step : StepsFor(rect, corner, edge)) {
     const TBrushObject brush(CreateSolidBrush(step.Color));
     // Without a brush the step keeps what was there: FillRect would take a
     // null brush for a system colour.
     if (!brush) continue;
-    for (const TRect* strip : {&step.RightStrip, &step.BottomStrip}) {
-      // FillRect would paint an inverted strip mirrored, outside the
-      // rectangle; an empty one fills nothing anyway.
-      if (strip->Right <= strip->Left || strip->Bottom <= strip->Top) continue;
-      const RECT r = ToRECT(*strip);
-      FillRect(dc, &r, brush.Get());
+    Fill(dc, step.RightStrip, brush.Get());
+    Fill(dc, step.BottomStrip, brush.Get());
+  }
+}
+
+void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge, HBRUSH fallback) {
+  const int32_t width = WrapSub(rect.Right, rect.Left);
+  const TMemoryDC row(dc);
+  const TBitmapObject row_bitmap(width > 0 && rect.Bottom > rect.Top ? CreateCompatibleBitmap(dc, width, 1) : nullptr);
+  if (!row || !row_bitmap) {
+    if (fallback) Fill(dc, rect, fallback);
+    FillCornerGradient(dc, rect, corner, edge);
+    return;
+  }
+  const TObjectSelection selected(row.Get(), row_bitmap.Get());
+  const GradientSteps steps = StepsFor(rect, corner, edge);
+  std::array<bool, kGradientSteps> painted{};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const GradientStep& step = steps[i];
+    const TBrushObject brush(CreateSolidBrush(step.Color));
+    const HBRUSH fill = brush ? brush.Get() : fallback;
+    if (!fill) continue;
+    painted[i] = true;
+    const TRect in_row{WrapSub(step.RightStrip.Left, rect.Left), 0, WrapSub(step.RightStrip.Right, rect.Left), 1};
+    Fill(row.Get(), in_row, fill);
+    Fill(dc, step.BottomStrip, fill);
+  }
+  // Right of each bottom strip lie the right strips of the steps before it,
+  // the same in each of its rows. An unpainted strip is left as it was.
+  for (size_t j = 1; j < steps.size(); ++j) {
+    const TRect& band = steps[j].BottomStrip;
+    if (IsEmpty(TRect{rect.Left, band.Top, rect.Right, band.Bottom})) continue;
+    int32_t run_left = band.Right;
+    for (size_t i = j; i-- > 0;) {
+      const TRect& strip = steps[i].RightStrip;
+      if (painted[i]) continue;
+      CopyDown(dc, row.Get(), rect.Left, run_left, strip.Left, band);
+      run_left = strip.Right;
     }
+    CopyDown(dc, row.Get(), rect.Left, run_left, rect.Right, band);
   }
 }

@@ -7,7 +7,6 @@
 #include "platform/graphics_win.h"
 #include "platform/select_directory_win.h"
 #include "platform/show_message_win.h"
-#include "ui/deck_preview_win.h"
 
 TForm1* Form1 = nullptr;
 
@@ -66,7 +65,7 @@ void TForm1::PBPaint(TObject*) {
   TCanvas canvas(PB->PaintDC());
   canvas.Brush().Color = PB->Color();
   canvas.SetFont(PB->Font());
-  PaintBoxPaint(sheet_error_shown_, canvas, PB->ClientRect());
+  PaintBoxPaint(sheet_error_shown_, canvas, PB->ClientRect(), sheet_);
 }
 
 void TForm1::FormResize(TObject*) {

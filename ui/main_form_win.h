@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/controls_win.h"
+#include "ui/deck_preview_win.h"
 
 class TObject;
 struct InstalledState;
@@ -38,6 +39,8 @@ class TForm1 : public TForm {
   void BuildLayout();
   // The start-up check's findings in the directory field and the captions.
   void ShowInstalledState(const InstalledState& found);
+  // Loaded by the first paint, kept for the window's life.
+  TDeckSheet sheet_;
   // Set once a paint failed to load the card sheet, so its error box does
   // not come back with every repaint.
   bool sheet_error_shown_ = false;

@@ -197,6 +197,88 @@ TEST(FillCornerGradient, StepWithoutABrushKeepsWhatWasThere) {
   }
 }
 
+// --- The same picture built from whole rows ---
+
+// A rectangle's gradient strip by strip and row by row: the same pixels, in
+// a clipped DC too, where nothing outside the clip changes.
+TEST(FillCornerGradientRows, PaintsWhatTheStripsPaint) {
+  struct RectCase {
+    TRect rect;
+    bool clipped;
+  };
+  const RectCase cases[] = {
+      {{0, 0, 688, 453}, false}, {{40, 30, 290, 190}, false}, {{0, 0, 50, 300}, false},
+      {{5, 5, 300, 60}, false},  {{0, 0, 1920, 1080}, false}, {{0, 0, 688, 453}, true},
+      {{0, 0, 0, 0}, false},     {{90, 90, 10, 10}, false},
+  };
+  for (const RectCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rect.Left << "," << c.rect.Top << "," << c.rect.Right << ","
+                                    << c.rect.Bottom << (c.clipped ? " clipped" : ""));
+    const int width = c.rect.Right > 300 ? c.rect.Right : 300;
+    const int height = c.rect.Bottom > 200 ? c.rect.Bottom : 200;
+    PaintSurface strips(width, height), rows(width, height);
+    strips.Fill(kMagenta);
+    rows.Fill(kMagenta);
+    TRegionObject clip(CreateRectRgn(100, 50, 400, 300));
+    if (c.clipped) {
+      SelectClipRgn(strips.Dc(), clip.Get());
+      SelectClipRgn(rows.Dc(), clip.Get());
+    }
+    const DcState before = ReadDcState(rows.Dc());
+    FillCornerGradient(strips.Dc(), c.rect, clWhite, clGreen);
+    {
+      GdiLog log;
+      FillCornerGradient(rows.Dc(), c.rect, clWhite, clGreen, nullptr);
+      EXPECT_EQ(log.Calls("CreateSolidBrush").size(), 100u);
+      EXPECT_TRUE(log.Alive().empty());
+      // One step brush at a time, each deleted before the next is made.
+      std::vector<HANDLE> brushes;
+      for (const GdiCall& call : log.Calls()) {
+        if (call.name == "CreateSolidBrush") brushes.push_back(call.handle);
+        if (call.name == "DeleteObject" && !brushes.empty() && brushes.back() == call.handle) brushes.pop_back();
+        EXPECT_LE(brushes.size(), 1u);
+      }
+    }
+    ExpectSameDcState(rows.Dc(), before);
+    std::vector<uint32_t> image(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) image[static_cast<size_t>(y) * width + x] = strips.Pixel(x, y);
+    ExpectSurfaceIs(rows, image);
+    if (c.clipped) {
+      EXPECT_EQ(rows.Pixel(600, 420), kMagenta);
+    }
+  }
+}
+
+// A step without a brush keeps what was there, or with a fallback brush
+// shows its colour: what a fill of the whole rectangle in that colour before
+// the gradient would have left.
+TEST(FillCornerGradientRows, StepWithoutABrushTakesTheFallbackOrKeepsWhatWasThere) {
+  const TRect rect{0, 0, 688, 453};
+  const GradientSteps steps = CornerGradientSteps(rect, 0xFFFFFF, 0x008000);
+  for (bool fallback : {false, true}) {
+    for (int failing : {0, 1, 50, 98, 99}) {
+      SCOPED_TRACE(testing::Message() << (fallback ? "fallback" : "none") << ", failing " << failing);
+      PaintSurface s(688, 453);
+      s.Fill(kMagenta);
+      TBrushObject blue(CreateSolidBrush(RGB(0, 0, 255)));
+      {
+        GdiLog log;
+        log.fail_brush_at = failing;
+        FillCornerGradient(s.Dc(), rect, clWhite, clGreen, fallback ? blue.Get() : nullptr);
+        EXPECT_TRUE(log.Alive().empty());
+      }
+      std::vector<uint32_t> image = GradientImage(688, 453, rect, kMagenta);
+      const uint32_t kept = fallback ? Rgb(0, 0, 255) : kMagenta;
+      const GradientStep& step = steps[failing];
+      for (const TRect* strip : {&step.RightStrip, &step.BottomStrip})
+        for (int y = strip->Top; y < strip->Bottom; ++y)
+          for (int x = strip->Left; x < strip->Right; ++x) image[static_cast<size_t>(y) * 688 + x] = kept;
+      ExpectSurfaceIs(s, image);
+    }
+  }
+}
+
 // --- The whole preview ---
 
 class DeckPaint : public testing::Test {
@@ -354,6 +436,41 @@ TEST_F(DeckPaint, EachPaintLoadsTheSheetAfresh) {
   Paint(s);
   EXPECT_EQ(log.Calls("CreateDIBSection").size(), 2u);
   EXPECT_TRUE(log.Alive().empty());
+}
+
+// The window's sheet: loaded by its first paint, kept for the next ones,
+// which paint what a paint with a fresh sheet paints.
+TEST_F(DeckPaint, AKeptSheetLoadsOnceAndPaintsTheSame) {
+  PaintSurface fresh(688, 453);
+  Paint(fresh);
+  TDeckSheet sheet(Sheet());
+  PaintSurface surfaces[2] = {{688, 453}, {688, 453}};
+  GdiLog log;
+  for (PaintSurface& s : surfaces) {
+    {
+      TCanvas canvas(s.Dc());
+      canvas.Brush().Color = clGreen;
+      PaintDeckPreview(canvas, TRect{0, 0, 688, 453}, sheet);
+    }
+    std::vector<uint32_t> image(688 * 453);
+    for (int y = 0; y < 453; ++y)
+      for (int x = 0; x < 688; ++x) image[static_cast<size_t>(y) * 688 + x] = fresh.Pixel(x, y);
+    ExpectSurfaceIs(s, image);
+  }
+  EXPECT_EQ(log.Calls("CreateDIBSection").size(), 1u);
+}
+
+TEST_F(DeckPaint, AKeptSheetThatCannotLoadRaisesInEveryPaint) {
+  const SheetModule missing(nullptr);
+  TDeckSheet sheet(missing.Handle());
+  for (int paint = 0; paint < 2; ++paint) {
+    PaintSurface s(688, 453);
+    s.Fill(kMagenta);
+    TCanvas canvas(s.Dc());
+    canvas.Brush().Color = clGreen;
+    EXPECT_THROW(PaintDeckPreview(canvas, TRect{0, 0, 688, 453}, sheet), EResNotFound);
+    ExpectSurfaceIs(s, GradientImage(688, 453, TRect{0, 0, 688, 453}, kMagenta));
+  }
 }
 
 TEST_F(DeckPaint, SheetErrorsComeAfterTheGradientAndLeaveNothingBehind) {

@@ -76,6 +76,24 @@ TEST(TBitmap, TheCardSheetLoadsPixelForPixel) {
   EXPECT_EQ(s.Pixel(600, 10), kTestSheetBackColour);
 }
 
+TEST(TBitmap, MatchingADeviceKeepsEveryPixelInItsFormat) {
+  const std::vector<uint8_t> sheet = MakeTestSheet();
+  TBitmap b;
+  b.LoadFromDib(sheet.data(), sheet.size());
+  PaintSurface device(4, 4);
+  b.MatchDevice(device.Dc());
+  BITMAP bm = {};
+  ASSERT_EQ(GetObjectA(b.Handle(), sizeof(bm), &bm), static_cast<int>(sizeof(bm)));
+  EXPECT_EQ(bm.bmBitsPixel, 32);
+  ASSERT_EQ(b.Width(), 639);
+  ASSERT_EQ(b.Height(), 384);
+  int wrong = 0;
+  for (int y = 0; y < 384; ++y)
+    for (int x = 0; x < 568; ++x) wrong += GetPixel(b.Canvas().Handle(), x, y) != TestSheetFacePixel(x, y);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(GetPixel(b.Canvas().Handle(), 600, 10), kTestSheetBackColour);
+}
+
 TEST(TBitmap, InvalidDataRaisesAndKeepsThePictureItHad) {
   const std::vector<uint8_t> good = PackedDib(1, 1, 32, 0, {}, {1, 2, 3, 0});
   std::vector<uint8_t> rle = good;
