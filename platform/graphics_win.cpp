@@ -156,7 +156,9 @@ void TBitmap::MatchDevice(HDC dc) {
   if (!device || !target) return;
   {
     const TObjectSelection selected(target.Get(), device.Get());
-    if (!selected || !BitBlt(target.Get(), 0, 0, width_, height_, Canvas().Handle(), 0, 0, SRCCOPY)) return;
+    if (!selected) return;
+    // Equal sizes: a plain copy, converting each pixel once.
+    if (!StretchBlt(target.Get(), 0, 0, width_, height_, Canvas().Handle(), 0, 0, width_, height_, SRCCOPY)) return;
   }
   canvas_.reset();
   bitmap_ = std::move(device);

@@ -85,7 +85,7 @@ const char* const kWindowsXpFunctions[] = {
     "advapi32.dll!RegDeleteValueA", "advapi32.dll!RegFlushKey", "advapi32.dll!RegOpenKeyExA",
     "advapi32.dll!RegQueryInfoKeyA", "advapi32.dll!RegQueryValueExA", "advapi32.dll!RegSetValueExA",
     "comctl32.dll!InitCommonControlsEx",
-    "gdi32.dll!CreateCompatibleDC", "gdi32.dll!CreateDIBSection", "gdi32.dll!CreateFontA", "gdi32.dll!CreatePen",
+    "gdi32.dll!CreateCompatibleBitmap", "gdi32.dll!CreateCompatibleDC", "gdi32.dll!CreateDIBSection", "gdi32.dll!CreateFontA", "gdi32.dll!CreatePen",
     "gdi32.dll!CreatePolygonRgn", "gdi32.dll!CreateSolidBrush", "gdi32.dll!DeleteDC", "gdi32.dll!DeleteObject",
     "gdi32.dll!GetDeviceCaps", "gdi32.dll!GetObjectA", "gdi32.dll!GetStockObject", "gdi32.dll!RestoreDC",
     "gdi32.dll!RoundRect", "gdi32.dll!SaveDC", "gdi32.dll!SelectClipRgn", "gdi32.dll!SelectObject",
