@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/fault_injection_win.h"
@@ -46,12 +45,12 @@ std::string SelfPath() {
 
 class InstallCrashSweep : public InstallSweepTest {
  protected:
-  void SetUp() override { UseInstaller(VELMORINE_EXE_PATH); }
+  void SetUp() override { Prepare(VELMORINE_EXE_PATH); }
 
   // An undisturbed install in this process on what the child left.
-  std::string InstallAgain(const SweepLayout& layout) {
+  std::string InstallAgain() {
     InstallerWindow window;
-    window.SetDirectoryText(layout.DirectoryText());
+    window.SetDirectoryText(layout_->DirectoryText());
     const RunReport report = Install(window);
     if (!report.finished) return "not finished: \"" + report.error + "\"";
     if (!report.error.empty()) return "finished, and said \"" + report.error + "\" as well";
@@ -59,43 +58,34 @@ class InstallCrashSweep : public InstallSweepTest {
   }
 
   // The install in a child, ended at call `at`; the child's exit code.
-  DWORD InstallInChild(const SweepLayout& layout, int at) {
+  DWORD InstallInChild(int at) {
     // A root without a final backslash, which would take the quote with it.
     ChildProcess child(SelfPath(), std::string(kChildSwitch) + " " +
-                                       (layout.Case() == SweepCase::Reinstall ? "reinstall" : "first") + " \"" +
+                                       (GetParam() == SweepCase::Reinstall ? "reinstall" : "first") + " \"" +
                                        scratch_.Path() + "\" " + std::to_string(at));
     if (!child.Started()) return 0;
     return child.WaitForExit(kChildTimeout);
   }
-
 };
 
 TEST_P(InstallCrashSweep, EndedAtEveryCallLeavesOldOrNewAndTheNextInstallMendsIt) {
-  const SweepCase sweep_case = GetParam();
-  SweepLayout layout(scratch_.Path(), sweep_case, installer_);
-  const ULONGLONG start = GetTickCount64();
-
-  const std::vector<CountedCall> calls = CountCalls(layout);
-  const int count = static_cast<int>(calls.size());
-  ASSERT_GT(count, 0);
-
+  SweepLayout& layout = *layout_;
   // Not ended at all, the child makes the same calls as this process.
   layout.LayOut();
-  ASSERT_EQ(InstallInChild(layout, count + 1), static_cast<DWORD>(count));
+  ASSERT_EQ(InstallInChild(CallCount() + 1), static_cast<DWORD>(CallCount()));
   EXPECT_EQ(JoinProblems(layout.CheckComplete()), "");
 
-  for (int k = 1; k <= count; ++k) {
-    const std::string where = std::string(SweepCaseName(sweep_case)) + ", ended before call " + std::to_string(k) +
-                              " of " + std::to_string(count) + ": " + Describe(calls[k - 1]);
+  for (int k = 1; k <= CallCount(); ++k) {
+    const std::string where = Where("ended before", k);
     layout.LayOut();
-    ASSERT_EQ(InstallInChild(layout, k), kInjectedCrashExitCode) << where;
+    ASSERT_EQ(InstallInChild(k), kInjectedCrashExitCode) << where;
     EXPECT_EQ(JoinProblems(layout.CheckAfterCrash()), "") << where;
 
-    EXPECT_EQ(InstallAgain(layout), "") << where << ", the next install";
+    EXPECT_EQ(InstallAgain(), "") << where << ", the next install";
     EXPECT_EQ(JoinProblems(layout.CheckComplete()), "") << where << ", after the next install";
   }
-  std::printf("%s: %d calls per install; %d ended installs; %.1f s\n", SweepCaseName(sweep_case), count, count,
-              (GetTickCount64() - start) / 1000.0);
+  std::printf("%s: %d calls per install; %d ended installs; %.1f s\n", SweepCaseName(GetParam()), CallCount(),
+              CallCount(), Seconds());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InstallCrashSweep, ::testing::Values(SweepCase::FirstInstall, SweepCase::Reinstall),

@@ -319,10 +319,20 @@ std::string JoinProblems(const std::vector<std::string>& problems) {
   return out;
 }
 
-void InstallSweepTest::UseInstaller(const std::string& path) {
-  installer_ = ReadWholeFile(path);
+void InstallSweepTest::Prepare(const std::string& installer_path) {
+  start_ = GetTickCount64();
+  installer_ = ReadWholeFile(installer_path);
   ASSERT_GT(installer_.size(), 100000u);
-  injector_.SetExeStandIn(path);
+  injector_.SetExeStandIn(installer_path);
+  layout_ = std::make_unique<SweepLayout>(scratch_.Path(), GetParam(), installer_);
+  layout_->LayOut();
+  InstallerWindow window;
+  window.SetDirectoryText(layout_->DirectoryText());
+  const RunReport report = Install(window);
+  ASSERT_TRUE(report.finished) << "an undisturbed install said \"" << report.error << "\"";
+  ASSERT_EQ(JoinProblems(layout_->CheckComplete()), "") << "after an undisturbed install";
+  calls_ = injector_.Calls();
+  ASSERT_GT(CallCount(), 0);
 }
 
 RunReport InstallSweepTest::Install(InstallerWindow& window, Fault fault, int at) {
@@ -333,19 +343,12 @@ RunReport InstallSweepTest::Install(InstallerWindow& window, Fault fault, int at
   return ReadBoxes(boxes_.Boxes());
 }
 
-std::vector<CountedCall> InstallSweepTest::CountCalls(SweepLayout& layout) {
-  layout.LayOut();
-  InstallerWindow window;
-  window.SetDirectoryText(layout.DirectoryText());
-  const RunReport report = Install(window);
-  EXPECT_TRUE(report.finished) << "an undisturbed install said \"" << report.error << "\"";
-  EXPECT_EQ(JoinProblems(layout.CheckComplete()), "") << "after an undisturbed install";
-  if (!report.finished) return {};
-  return injector_.Calls();
+std::string InstallSweepTest::Where(const std::string& what, int k) const {
+  const CountedCall& call = calls_[k - 1];
+  return std::string(SweepCaseName(GetParam())) + ", " + what + " call " + std::to_string(k) + " of " +
+         std::to_string(CallCount()) + ": " + call.function + "(" + call.subject + ")";
 }
 
 std::string SweepCaseTestName(const ::testing::TestParamInfo<SweepCase>& info) {
   return info.param == SweepCase::FirstInstall ? "FirstInstall" : "Reinstall";
 }
-
-std::string Describe(const CountedCall& call) { return call.function + "(" + call.subject + ")"; }

@@ -121,22 +121,28 @@ std::string JoinProblems(const std::vector<std::string>& problems);
 // file the install copies, and every box is read and answered.
 class InstallSweepTest : public ::testing::TestWithParam<SweepCase> {
  protected:
-  // For SetUp: the installer whose bytes the pack file gets.
-  void UseInstaller(const std::string& path);
+  // For SetUp: the installer whose bytes the pack file gets; lays out the
+  // case and counts the calls of an undisturbed install, which must
+  // finish complete.
+  void Prepare(const std::string& installer_path);
 
   // One click on Install with the injector armed as asked; what the boxes
   // said.
   RunReport Install(InstallerWindow& window, Fault fault = Fault::None, int at = 0);
-  // An undisturbed install on the case laid out afresh, checked complete;
-  // the calls it made, none when it did not finish.
-  std::vector<CountedCall> CountCalls(SweepLayout& layout);
+  int CallCount() const { return static_cast<int>(calls_.size()); }
+  // "first install, <what> call k of n: Function(subject)".
+  std::string Where(const std::string& what, int k) const;
+  double Seconds() const { return (GetTickCount64() - start_) / 1000.0; }
 
   ProductKeyCleaner cleaner_;
   ScratchDir scratch_;
   std::string installer_;
   FaultInjector injector_;
   BoxWatcher boxes_;
+  std::unique_ptr<SweepLayout> layout_;
+  // The calls an undisturbed install makes.
+  std::vector<CountedCall> calls_;
+  ULONGLONG start_ = 0;
 };
 
 std::string SweepCaseTestName(const ::testing::TestParamInfo<SweepCase>& info);
-std::string Describe(const CountedCall& call);

@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "tests/support/install_sweep_win.h"
 
@@ -18,22 +17,20 @@ namespace {
 
 class InstallFaultSweep : public InstallSweepTest {
  protected:
-  void SetUp() override { UseInstaller(VELMORINE_EXE_PATH); }
+  void SetUp() override { Prepare(VELMORINE_EXE_PATH); }
 
   // The install on a fresh layout with call k disturbed, and everything
   // checked that must hold afterwards; true when it finished all the same.
-  bool InstallDisturbed(SweepLayout& layout, const std::vector<CountedCall>& calls, Fault fault, int k) {
-    const int count = static_cast<int>(calls.size());
-    const std::string where = std::string(SweepCaseName(layout.Case())) + ", call " + std::to_string(k) + " of " +
-                              std::to_string(count) + (fault == Fault::LoseWrite ? " lost: " : " failing: ") +
-                              Describe(calls[k - 1]);
+  bool InstallDisturbed(Fault fault, int k) {
+    SweepLayout& layout = *layout_;
+    const std::string where = Where(fault == Fault::LoseWrite ? "lost" : "failing", k);
     layout.LayOut();
     InstallerWindow window;
     window.SetDirectoryText(layout.DirectoryText());
     const RunReport report = Install(window, fault, k);
     EXPECT_TRUE(injector_.Fired()) << where << ": the install made fewer calls this time";
     if (!injector_.Fired()) return false;
-    EXPECT_EQ(injector_.Calls()[k - 1].function, calls[k - 1].function) << where << ": another call came there";
+    EXPECT_EQ(injector_.Calls()[k - 1].function, calls_[k - 1].function) << where << ": another call came there";
 
     if (report.finished) {
       // A failure the install could not notice or got round: then
@@ -55,33 +52,23 @@ class InstallFaultSweep : public InstallSweepTest {
     EXPECT_EQ(JoinProblems(layout.CheckComplete()), "") << where << ", after the second install";
     return false;
   }
-
 };
 
 TEST_P(InstallFaultSweep, EveryCallFailingInTurnLosesNothing) {
-  const SweepCase sweep_case = GetParam();
-  SweepLayout layout(scratch_.Path(), sweep_case, installer_);
-  const ULONGLONG start = GetTickCount64();
-
-  const std::vector<CountedCall> calls = CountCalls(layout);
-  const int count = static_cast<int>(calls.size());
-  ASSERT_GT(count, 0);
-
   int refused = 0, finished_anyway = 0, lost_writes = 0;
-  for (int k = 1; k <= count; ++k) {
-    if (InstallDisturbed(layout, calls, Fault::Fail, k)) ++finished_anyway;
+  for (int k = 1; k <= CallCount(); ++k) {
+    if (InstallDisturbed(Fault::Fail, k)) ++finished_anyway;
     else ++refused;
   }
   // The copy is checked against the source: a write that was acknowledged
   // and not kept must not reach the pack file's place either.
-  for (int k = 1; k <= count; ++k) {
-    if (calls[k - 1].function != "WriteFile") continue;
+  for (int k = 1; k <= CallCount(); ++k) {
+    if (calls_[k - 1].function != "WriteFile") continue;
     ++lost_writes;
-    EXPECT_FALSE(InstallDisturbed(layout, calls, Fault::LoseWrite, k)) << "a lost write went unnoticed";
+    EXPECT_FALSE(InstallDisturbed(Fault::LoseWrite, k)) << "a lost write went unnoticed";
   }
   std::printf("%s: %d calls per install; %d failures refused, %d got round; %d lost writes; %.1f s\n",
-              SweepCaseName(sweep_case), count, refused, finished_anyway, lost_writes,
-              (GetTickCount64() - start) / 1000.0);
+              SweepCaseName(GetParam()), CallCount(), refused, finished_anyway, lost_writes, Seconds());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InstallFaultSweep, ::testing::Values(SweepCase::FirstInstall, SweepCase::Reinstall),
