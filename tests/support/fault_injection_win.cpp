@@ -330,44 +330,6 @@ LONG WINAPI HookRegCloseKey(HKEY key) {
   return fail ? ERROR_ACCESS_DENIED : status;
 }
 
-struct HookEntry {
-  const char* function;
-  void* replacement;
-  void** real;
-};
-
-template <class F>
-HookEntry Entry(const char* function, F replacement, F* real) {
-  return HookEntry{function, reinterpret_cast<void*>(replacement), reinterpret_cast<void**>(real)};
-}
-
-// The program's import slot for a function of that name, from any library.
-void** FindImportSlot(const char* function) {
-  BYTE* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
-  auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  for (auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name; ++imp) {
-    if (!imp->OriginalFirstThunk) continue;
-    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->OriginalFirstThunk);
-    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
-    for (; names->u1.AddressOfData; ++names, ++slots) {
-      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-      auto* by_name = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-      if (std::strcmp(reinterpret_cast<const char*>(by_name->Name), function) == 0)
-        return reinterpret_cast<void**>(&slots->u1.Function);
-    }
-  }
-  return nullptr;
-}
-
-void WriteSlot(void** slot, void* value) {
-  DWORD old = 0;
-  VirtualProtect(slot, sizeof(void*), PAGE_READWRITE, &old);
-  *slot = value;
-  VirtualProtect(slot, sizeof(void*), old, &old);
-}
-
 }  // namespace
 
 FaultInjector::FaultInjector() {
@@ -376,56 +338,46 @@ FaultInjector::FaultInjector() {
 }
 
 FaultInjector::~FaultInjector() {
-  for (auto it = patches_.rbegin(); it != patches_.rend(); ++it) WriteSlot(it->slot, it->original);
   g_injector = nullptr;
   g_handle_names.clear();
   g_key_names.clear();
 }
 
 void FaultInjector::HookAll() {
-  const HookEntry entries[] = {
-      Entry("CreateFileA", &HookCreateFileA, &RealCreateFileA),
-      Entry("CreateFileW", &HookCreateFileW, &RealCreateFileW),
-      Entry("ReadFile", &HookReadFile, &RealReadFile),
-      Entry("WriteFile", &HookWriteFile, &RealWriteFile),
-      Entry("FlushFileBuffers", &HookFlushFileBuffers, &RealFlushFileBuffers),
-      Entry("GetFileSize", &HookGetFileSize, &RealGetFileSize),
-      Entry("GetFileSizeEx", &HookGetFileSizeEx, &RealGetFileSizeEx),
-      Entry("SetFilePointer", &HookSetFilePointer, &RealSetFilePointer),
-      Entry("SetFilePointerEx", &HookSetFilePointerEx, &RealSetFilePointerEx),
-      Entry("CloseHandle", &HookCloseHandle, &RealCloseHandle),
-      Entry("MoveFileExA", &HookMoveFileExA, &RealMoveFileExA),
-      Entry("MoveFileExW", &HookMoveFileExW, &RealMoveFileExW),
-      Entry("DeleteFileA", &HookDeleteFileA, &RealDeleteFileA),
-      Entry("DeleteFileW", &HookDeleteFileW, &RealDeleteFileW),
-      Entry("CreateDirectoryA", &HookCreateDirectoryA, &RealCreateDirectoryA),
-      Entry("CreateDirectoryW", &HookCreateDirectoryW, &RealCreateDirectoryW),
-      Entry("GetFileAttributesA", &HookGetFileAttributesA, &RealGetFileAttributesA),
-      Entry("GetFileAttributesW", &HookGetFileAttributesW, &RealGetFileAttributesW),
-      Entry("GetTempFileNameA", &HookGetTempFileNameA, &RealGetTempFileNameA),
-      Entry("FindFirstFileA", &HookFindFirstFileA, &RealFindFirstFileA),
-      Entry("FindFirstFileW", &HookFindFirstFileW, &RealFindFirstFileW),
-      Entry("FindNextFileA", &HookFindNextFileA, &RealFindNextFileA),
-      Entry("FindNextFileW", &HookFindNextFileW, &RealFindNextFileW),
-      Entry("GetModuleFileNameA", &HookGetModuleFileNameA, &RealGetModuleFileNameA),
-      Entry("GetModuleFileNameW", &HookGetModuleFileNameW, &RealGetModuleFileNameW),
-      Entry("RegOpenKeyExA", &HookRegOpenKeyExA, &RealRegOpenKeyExA),
-      Entry("RegCreateKeyExA", &HookRegCreateKeyExA, &RealRegCreateKeyExA),
-      Entry("RegSetValueExA", &HookRegSetValueExA, &RealRegSetValueExA),
-      Entry("RegQueryValueExA", &HookRegQueryValueExA, &RealRegQueryValueExA),
-      Entry("RegDeleteValueA", &HookRegDeleteValueA, &RealRegDeleteValueA),
-      Entry("RegDeleteKeyA", &HookRegDeleteKeyA, &RealRegDeleteKeyA),
-      Entry("RegQueryInfoKeyA", &HookRegQueryInfoKeyA, &RealRegQueryInfoKeyA),
-      Entry("RegFlushKey", &HookRegFlushKey, &RealRegFlushKey),
-      Entry("RegCloseKey", &HookRegCloseKey, &RealRegCloseKey),
-  };
-  for (const HookEntry& entry : entries) {
-    void** slot = FindImportSlot(entry.function);
-    if (!slot) continue;  // the program never calls it
-    *entry.real = *slot;
-    patches_.push_back(Patch{slot, *slot});
-    WriteSlot(slot, entry.replacement);
-  }
+  patches_.Add("kernel32.dll", "CreateFileA", &HookCreateFileA, &RealCreateFileA);
+  patches_.Add("kernel32.dll", "CreateFileW", &HookCreateFileW, &RealCreateFileW);
+  patches_.Add("kernel32.dll", "ReadFile", &HookReadFile, &RealReadFile);
+  patches_.Add("kernel32.dll", "WriteFile", &HookWriteFile, &RealWriteFile);
+  patches_.Add("kernel32.dll", "FlushFileBuffers", &HookFlushFileBuffers, &RealFlushFileBuffers);
+  patches_.Add("kernel32.dll", "GetFileSize", &HookGetFileSize, &RealGetFileSize);
+  patches_.Add("kernel32.dll", "GetFileSizeEx", &HookGetFileSizeEx, &RealGetFileSizeEx);
+  patches_.Add("kernel32.dll", "SetFilePointer", &HookSetFilePointer, &RealSetFilePointer);
+  patches_.Add("kernel32.dll", "SetFilePointerEx", &HookSetFilePointerEx, &RealSetFilePointerEx);
+  patches_.Add("kernel32.dll", "CloseHandle", &HookCloseHandle, &RealCloseHandle);
+  patches_.Add("kernel32.dll", "MoveFileExA", &HookMoveFileExA, &RealMoveFileExA);
+  patches_.Add("kernel32.dll", "MoveFileExW", &HookMoveFileExW, &RealMoveFileExW);
+  patches_.Add("kernel32.dll", "DeleteFileA", &HookDeleteFileA, &RealDeleteFileA);
+  patches_.Add("kernel32.dll", "DeleteFileW", &HookDeleteFileW, &RealDeleteFileW);
+  patches_.Add("kernel32.dll", "CreateDirectoryA", &HookCreateDirectoryA, &RealCreateDirectoryA);
+  patches_.Add("kernel32.dll", "CreateDirectoryW", &HookCreateDirectoryW, &RealCreateDirectoryW);
+  patches_.Add("kernel32.dll", "GetFileAttributesA", &HookGetFileAttributesA, &RealGetFileAttributesA);
+  patches_.Add("kernel32.dll", "GetFileAttributesW", &HookGetFileAttributesW, &RealGetFileAttributesW);
+  patches_.Add("kernel32.dll", "GetTempFileNameA", &HookGetTempFileNameA, &RealGetTempFileNameA);
+  patches_.Add("kernel32.dll", "FindFirstFileA", &HookFindFirstFileA, &RealFindFirstFileA);
+  patches_.Add("kernel32.dll", "FindFirstFileW", &HookFindFirstFileW, &RealFindFirstFileW);
+  patches_.Add("kernel32.dll", "FindNextFileA", &HookFindNextFileA, &RealFindNextFileA);
+  patches_.Add("kernel32.dll", "FindNextFileW", &HookFindNextFileW, &RealFindNextFileW);
+  patches_.Add("kernel32.dll", "GetModuleFileNameA", &HookGetModuleFileNameA, &RealGetModuleFileNameA);
+  patches_.Add("kernel32.dll", "GetModuleFileNameW", &HookGetModuleFileNameW, &RealGetModuleFileNameW);
+  patches_.Add("advapi32.dll", "RegOpenKeyExA", &HookRegOpenKeyExA, &RealRegOpenKeyExA);
+  patches_.Add("advapi32.dll", "RegCreateKeyExA", &HookRegCreateKeyExA, &RealRegCreateKeyExA);
+  patches_.Add("advapi32.dll", "RegSetValueExA", &HookRegSetValueExA, &RealRegSetValueExA);
+  patches_.Add("advapi32.dll", "RegQueryValueExA", &HookRegQueryValueExA, &RealRegQueryValueExA);
+  patches_.Add("advapi32.dll", "RegDeleteValueA", &HookRegDeleteValueA, &RealRegDeleteValueA);
+  patches_.Add("advapi32.dll", "RegDeleteKeyA", &HookRegDeleteKeyA, &RealRegDeleteKeyA);
+  patches_.Add("advapi32.dll", "RegQueryInfoKeyA", &HookRegQueryInfoKeyA, &RealRegQueryInfoKeyA);
+  patches_.Add("advapi32.dll", "RegFlushKey", &HookRegFlushKey, &RealRegFlushKey);
+  patches_.Add("advapi32.dll", "RegCloseKey", &HookRegCloseKey, &RealRegCloseKey);
 }
 
 void FaultInjector::Arm(Fault fault, int at) {

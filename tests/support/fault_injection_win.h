@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/import_patch_win.h"
+
 // What happens at the chosen call.
 enum class Fault {
   None,   // only count
@@ -58,13 +60,9 @@ class FaultInjector {
   bool Armed() const;
 
  private:
-  struct Patch {
-    void** slot;
-    void* original;
-  };
   void HookAll();
 
-  std::vector<Patch> patches_;
+  ImportPatches patches_;
   std::vector<CountedCall> calls_;
   DWORD thread_ = 0;
   Fault fault_ = Fault::None;

@@ -1,7 +1,6 @@
 #include "tests/support/gdi_log_win.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -30,22 +29,6 @@ decltype(&FillRect) RealFillRect;
 
 bool IsCreate(const std::string& name) { return name.compare(0, 6, "Create") == 0; }
 bool IsDelete(const std::string& name) { return name == "DeleteObject" || name == "DeleteDC"; }
-
-void** FindImportSlot(const char* dll, void* target) {
-  BYTE* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
-  auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  for (auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name;
-       ++imp) {
-    if (_stricmp(reinterpret_cast<char*>(base + imp->Name), dll) != 0) continue;
-    for (auto* thunk = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
-         thunk->u1.Function; ++thunk)
-      if (reinterpret_cast<void*>(thunk->u1.Function) == target)
-        return reinterpret_cast<void**>(&thunk->u1.Function);
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -133,43 +116,23 @@ BOOL WINAPI LoggedRoundRect(HDC dc, int l, int t, int r, int b, int w, int h) {
 
 GdiLog::GdiLog() {
   g_log = this;
-  Hook("gdi32.dll", "CreateSolidBrush", &LoggedCreateSolidBrush, &RealCreateSolidBrush);
-  Hook("gdi32.dll", "CreatePen", &LoggedCreatePen, &RealCreatePen);
-  Hook("gdi32.dll", "CreatePolygonRgn", &LoggedCreatePolygonRgn, &RealCreatePolygonRgn);
-  Hook("gdi32.dll", "CreateDIBSection", &LoggedCreateDIBSection, &RealCreateDIBSection);
-  Hook("gdi32.dll", "CreateCompatibleBitmap", &LoggedCreateCompatibleBitmap, &RealCreateCompatibleBitmap);
-  Hook("gdi32.dll", "CreateCompatibleDC", &LoggedCreateCompatibleDC, &RealCreateCompatibleDC);
-  Hook("gdi32.dll", "DeleteObject", &LoggedDeleteObject, &RealDeleteObject);
-  Hook("gdi32.dll", "DeleteDC", &LoggedDeleteDC, &RealDeleteDC);
-  Hook("gdi32.dll", "SelectObject", &LoggedSelectObject, &RealSelectObject);
-  Hook("gdi32.dll", "SelectClipRgn", &LoggedSelectClipRgn, &RealSelectClipRgn);
-  Hook("gdi32.dll", "SaveDC", &LoggedSaveDC, &RealSaveDC);
-  Hook("gdi32.dll", "RestoreDC", &LoggedRestoreDC, &RealRestoreDC);
-  Hook("gdi32.dll", "RoundRect", &LoggedRoundRect, &RealRoundRect);
-  Hook("user32.dll", "FillRect", &LoggedFillRect, &RealFillRect);
+  patches_.Add("gdi32.dll", "CreateSolidBrush", &LoggedCreateSolidBrush, &RealCreateSolidBrush);
+  patches_.Add("gdi32.dll", "CreatePen", &LoggedCreatePen, &RealCreatePen);
+  patches_.Add("gdi32.dll", "CreatePolygonRgn", &LoggedCreatePolygonRgn, &RealCreatePolygonRgn);
+  patches_.Add("gdi32.dll", "CreateDIBSection", &LoggedCreateDIBSection, &RealCreateDIBSection);
+  patches_.Add("gdi32.dll", "CreateCompatibleBitmap", &LoggedCreateCompatibleBitmap, &RealCreateCompatibleBitmap);
+  patches_.Add("gdi32.dll", "CreateCompatibleDC", &LoggedCreateCompatibleDC, &RealCreateCompatibleDC);
+  patches_.Add("gdi32.dll", "DeleteObject", &LoggedDeleteObject, &RealDeleteObject);
+  patches_.Add("gdi32.dll", "DeleteDC", &LoggedDeleteDC, &RealDeleteDC);
+  patches_.Add("gdi32.dll", "SelectObject", &LoggedSelectObject, &RealSelectObject);
+  patches_.Add("gdi32.dll", "SelectClipRgn", &LoggedSelectClipRgn, &RealSelectClipRgn);
+  patches_.Add("gdi32.dll", "SaveDC", &LoggedSaveDC, &RealSaveDC);
+  patches_.Add("gdi32.dll", "RestoreDC", &LoggedRestoreDC, &RealRestoreDC);
+  patches_.Add("gdi32.dll", "RoundRect", &LoggedRoundRect, &RealRoundRect);
+  patches_.Add("user32.dll", "FillRect", &LoggedFillRect, &RealFillRect);
 }
 
-GdiLog::~GdiLog() {
-  for (const Patch& p : patches_) {
-    DWORD old = 0;
-    VirtualProtect(p.slot, sizeof(void*), PAGE_READWRITE, &old);
-    *p.slot = p.original;
-    VirtualProtect(p.slot, sizeof(void*), old, &old);
-  }
-  g_log = nullptr;
-}
-
-void GdiLog::HookSlot(const char* dll, const char* function, void* replacement, void** real) {
-  void* target = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(dll), function));
-  *real = target;
-  void** slot = target ? FindImportSlot(dll, target) : nullptr;
-  if (!slot) return;  // the program does not call it
-  DWORD old = 0;
-  VirtualProtect(slot, sizeof(void*), PAGE_READWRITE, &old);
-  patches_.push_back(Patch{slot, *slot});
-  *slot = replacement;
-  VirtualProtect(slot, sizeof(void*), old, &old);
-}
+GdiLog::~GdiLog() { g_log = nullptr; }
 
 void GdiLog::Record(const char* name, HANDLE handle) { calls_.push_back(GdiCall{name, handle}); }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/import_patch_win.h"
+
 struct GdiCall {
   std::string name;  // "CreateSolidBrush", "DeleteObject", "FillRect", ...
   HANDLE handle;     // the object made, deleted or used
@@ -32,18 +34,8 @@ class GdiLog {
   void Record(const char* name, HANDLE handle);
 
  private:
-  struct Patch {
-    void** slot;
-    void* original;
-  };
-  template <class F>
-  void Hook(const char* dll, const char* function, F replacement, F* real) {
-    HookSlot(dll, function, reinterpret_cast<void*>(replacement), reinterpret_cast<void**>(real));
-  }
-  void HookSlot(const char* dll, const char* function, void* replacement, void** real);
-
   std::vector<GdiCall> calls_;
-  std::vector<Patch> patches_;
+  ImportPatches patches_;
   int brushes_ = 0;
   friend HBRUSH WINAPI LoggedCreateSolidBrush(COLORREF color);
 };
