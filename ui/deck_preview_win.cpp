@@ -46,9 +46,10 @@ void ReportSheetError(bool& error_shown, const Exception& e) {
 
 }  // namespace
 
-void PaintDeckPreview(TCanvas& canvas, const TRect& client, TDeckSheet& sheet) {
-  const int32_t width = client.Width(), height = client.Height();
-  const TRect box{0, 0, width, height};
+namespace {
+
+void PaintBackground(TCanvas& canvas, const TRect& client) {
+  const TRect box{0, 0, client.Width(), client.Height()};
   canvas.Brush().Style = bsSolid;
   if (client == box) {
     // The gradient covers the whole box: the box's colour shows only in the
@@ -61,18 +62,29 @@ void PaintDeckPreview(TCanvas& canvas, const TRect& client, TDeckSheet& sheet) {
   canvas.Brush().Style = bsClear;
   canvas.Pen().Width = 1;
   canvas.Pen().Color = clBlack;
+}
 
-  TBitmap& bitmap = sheet.For(canvas.Handle());
-  const CardLayout layout = ComputeCardLayout(width, height, bitmap.Width(), bitmap.Height());
+void PaintCards(TCanvas& canvas, const TRect& client, TBitmap& sheet) {
+  const CardLayout layout = ComputeCardLayout(client.Width(), client.Height(), sheet.Width(), sheet.Height());
   for (int32_t row = 0; row < kSheetRows; ++row)
     for (int32_t column = 0; column < kFaceColumns; ++column)
-      PaintCard(canvas, bitmap.Canvas(), CardDestination(layout, row, column),
-                CardSource(layout, row, column));
+      PaintCard(canvas, sheet.Canvas(), CardDestination(layout, row, column), CardSource(layout, row, column));
+}
+
+}  // namespace
+
+void PaintDeckPreview(TCanvas& canvas, const TRect& client, TDeckSheet& sheet) {
+  PaintBackground(canvas, client);
+  PaintCards(canvas, client, sheet.For(canvas.Handle()));
 }
 
 void PaintDeckPreview(TCanvas& canvas, const TRect& client, HINSTANCE sheet_module) {
-  TDeckSheet sheet(sheet_module);
-  PaintDeckPreview(canvas, client, sheet);
+  PaintBackground(canvas, client);
+  // For this paint only: in the sheet's own format, whose cells convert as
+  // they are copied, which is quicker than converting the whole sheet.
+  TBitmap sheet;
+  sheet.LoadFromResourceName(sheet_module, "PACK");
+  PaintCards(canvas, client, sheet);
 }
 
 void PaintBoxPaint(bool& error_shown, TCanvas& canvas, const TRect& client, TDeckSheet& sheet) {

@@ -445,19 +445,21 @@ TEST_F(DeckPaint, AKeptSheetLoadsOnceAndPaintsTheSame) {
   Paint(fresh);
   TDeckSheet sheet(Sheet());
   PaintSurface surfaces[2] = {{688, 453}, {688, 453}};
-  GdiLog log;
   for (PaintSurface& s : surfaces) {
+    const bool first = &s == &surfaces[0];
     {
+      GdiLog log;
       TCanvas canvas(s.Dc());
       canvas.Brush().Color = clGreen;
       PaintDeckPreview(canvas, TRect{0, 0, 688, 453}, sheet);
+      // The sheet's picture is made by the first paint alone.
+      EXPECT_EQ(log.Calls("CreateDIBSection").empty(), !first);
     }
     std::vector<uint32_t> image(688 * 453);
     for (int y = 0; y < 453; ++y)
       for (int x = 0; x < 688; ++x) image[static_cast<size_t>(y) * 688 + x] = fresh.Pixel(x, y);
     ExpectSurfaceIs(s, image);
   }
-  EXPECT_EQ(log.Calls("CreateDIBSection").size(), 1u);
 }
 
 TEST_F(DeckPaint, AKeptSheetThatCannotLoadRaisesInEveryPaint) {

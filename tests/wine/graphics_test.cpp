@@ -76,22 +76,67 @@ TEST(TBitmap, TheCardSheetLoadsPixelForPixel) {
   EXPECT_EQ(s.Pixel(600, 10), kTestSheetBackColour);
 }
 
+// A memory DC drawing on a DIB section of the given depth.
+class DeviceOfDepth {
+ public:
+  explicit DeviceOfDepth(int bits) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 4;
+    info.bmiHeader.biHeight = 4;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(bits);
+    void* pixels = nullptr;
+    bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
+    selection_ = TObjectSelection(dc_.Get(), bitmap_.Get());
+  }
+  HDC Dc() const { return dc_.Get(); }
+
+ private:
+  TMemoryDC dc_;
+  TBitmapObject bitmap_;
+  TObjectSelection selection_{nullptr, nullptr};
+};
+
 TEST(TBitmap, MatchingADeviceKeepsEveryPixelInItsFormat) {
-  const std::vector<uint8_t> sheet = MakeTestSheet();
-  TBitmap b;
-  b.LoadFromDib(sheet.data(), sheet.size());
-  PaintSurface device(4, 4);
-  b.MatchDevice(device.Dc());
-  BITMAP bm = {};
-  ASSERT_EQ(GetObjectA(b.Handle(), sizeof(bm), &bm), static_cast<int>(sizeof(bm)));
-  EXPECT_EQ(bm.bmBitsPixel, 32);
-  ASSERT_EQ(b.Width(), 639);
-  ASSERT_EQ(b.Height(), 384);
-  int wrong = 0;
-  for (int y = 0; y < 384; ++y)
-    for (int x = 0; x < 568; ++x) wrong += GetPixel(b.Canvas().Handle(), x, y) != TestSheetFacePixel(x, y);
-  EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(GetPixel(b.Canvas().Handle(), 600, 10), kTestSheetBackColour);
+  const std::vector<uint8_t> two_colours = {0, 0, 255, 0, 255, 0, 0, 0};
+  std::vector<uint8_t> sixteen(64, 0);
+  sixteen[4 * 3 + 1] = 255;
+  sixteen[4 * 9 + 0] = 255;
+  struct MatchCase {
+    const char* name;
+    std::vector<uint8_t> dib;
+    int device_bits;
+    std::vector<Probe> probes;
+  };
+  const std::vector<uint8_t> sheet = MakeTestSheet(18, 8);
+  std::vector<Probe> sheet_probes;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) sheet_probes.push_back({x, y, TestSheetFacePixel(x, y)});
+  const MatchCase cases[] = {
+      {"8 bit onto 32", sheet, 32, sheet_probes},
+      {"8 bit onto 24", sheet, 24, sheet_probes},
+      {"1 bit bottom-up onto 32", PackedDib(9, 2, 1, 0, two_colours, {0x40, 0x80, 0, 0, 0x80, 0x00, 0, 0}), 32,
+       {{0, 0, Rgb(0, 0, 255)}, {1, 0, Rgb(255, 0, 0)}, {8, 0, Rgb(255, 0, 0)}, {0, 1, Rgb(255, 0, 0)},
+        {1, 1, Rgb(0, 0, 255)}, {8, 1, Rgb(0, 0, 255)}}},
+      {"4 bit top-down onto 32", PackedDib(3, -1, 4, 0, sixteen, {0x39, 0x30, 0, 0}), 32,
+       {{0, 0, Rgb(0, 255, 0)}, {1, 0, Rgb(0, 0, 255)}, {2, 0, Rgb(0, 255, 0)}}},
+  };
+  for (const MatchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmap b;
+    b.LoadFromDib(c.dib.data(), c.dib.size());
+    const int32_t width = b.Width(), height = b.Height();
+    const DeviceOfDepth device(c.device_bits);
+    b.MatchDevice(device.Dc());
+    BITMAP bm = {};
+    ASSERT_EQ(GetObjectA(b.Handle(), sizeof(bm), &bm), static_cast<int>(sizeof(bm)));
+    EXPECT_EQ(bm.bmBitsPixel, c.device_bits);
+    EXPECT_EQ(b.Width(), width);
+    EXPECT_EQ(b.Height(), height);
+    for (const Probe& p : c.probes)
+      EXPECT_EQ(GetPixel(b.Canvas().Handle(), p.x, p.y), p.rgb) << p.x << "," << p.y;
+  }
 }
 
 TEST(TBitmap, InvalidDataRaisesAndKeepsThePictureItHad) {
