@@ -101,6 +101,10 @@ int main(int argc, char** argv) {
   const std::string installer = Beside(VELMORINE_EXE_NAME);
   const std::string empty = Beside("empty_window.exe");
   std::vector<double> ours, baseline;
+  // The desktop first: under Wine the first window of a session starts the
+  // desktop process, and a start that waits for it went idle before it had
+  // painted. Started here, every start finds it, as on a user's machine.
+  GetDesktopWindow();
   try {
     TimeStart(installer);
     TimeStart(empty);
