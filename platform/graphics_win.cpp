@@ -115,16 +115,6 @@ std::vector<uint8_t> MakeBitmapInfo(const uint8_t* dib, const DibLayout& l) {
   return info;
 }
 
-// Bits a pixel of what the DC draws on: a memory DC's bitmap, else its device.
-int DevicePixelBits(HDC dc) {
-  if (GetObjectType(dc) == OBJ_MEMDC) {
-    BITMAP bm = {};
-    const HGDIOBJ selected = GetCurrentObject(dc, OBJ_BITMAP);
-    return selected && GetObjectA(selected, sizeof(bm), &bm) ? bm.bmBitsPixel * bm.bmPlanes : 0;
-  }
-  return GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
-}
-
 }  // namespace
 
 TBitmap::TBitmap() = default;
@@ -157,53 +147,10 @@ void TBitmap::LoadFromDib(const void* data, size_t size) {
   bitmap_ = std::move(bitmap);
   width_ = layout.Width;
   height_ = layout.Height;
-  palette_.clear();
-  rows_ = nullptr;
-  if (layout.BitCount <= 8 && layout.ColorCount == (1u << layout.BitCount)) {
-    rows_ = static_cast<const uint8_t*>(bits);
-    stride_ = layout.Stride;
-    bit_count_ = layout.BitCount;
-    top_down_ = layout.TopDown;
-    palette_.resize(layout.ColorCount);
-    std::memcpy(palette_.data(), info.data() + sizeof(BITMAPINFOHEADER), palette_.size() * 4);
-  }
-}
-
-bool TBitmap::ExpandPalette() {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width_;
-  info.bmiHeader.biHeight = -height_;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  TBitmapObject expanded(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!expanded || !bits) return false;
-  const unsigned per_byte = 8 / bit_count_, mask = (1u << bit_count_) - 1;
-  uint32_t* out = static_cast<uint32_t*>(bits);
-  for (int32_t y = 0; y < height_; ++y) {
-    const uint8_t* row = rows_ + stride_ * static_cast<size_t>(top_down_ ? y : height_ - 1 - y);
-    for (int32_t x = 0; x < width_; ++x) {
-      // The leftmost pixel of a byte is in its highest bits.
-      const unsigned shift = (per_byte - 1 - x % per_byte) * bit_count_;
-      *out++ = palette_[(row[x / per_byte] >> shift) & mask];
-    }
-  }
-  canvas_.reset();
-  bitmap_ = std::move(expanded);
-  return true;
 }
 
 void TBitmap::MatchDevice(HDC dc) {
   if (!bitmap_) return;
-  if (!palette_.empty() && DevicePixelBits(dc) == 32) {
-    if (ExpandPalette()) {
-      palette_.clear();
-      rows_ = nullptr;
-    }
-    return;
-  }
   TBitmapObject device(CreateCompatibleBitmap(dc, width_, height_));
   const TMemoryDC target(dc);
   if (!device || !target) return;
@@ -215,8 +162,6 @@ void TBitmap::MatchDevice(HDC dc) {
   }
   canvas_.reset();
   bitmap_ = std::move(device);
-  palette_.clear();
-  rows_ = nullptr;
 }
 
 TCanvas& TBitmap::Canvas() {

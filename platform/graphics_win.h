@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/font_spec.h"
 #include "platform/geometry.h"
@@ -104,9 +103,7 @@ class TBitmap {
   void LoadFromDib(const void* data, size_t size);
   // Keeps the picture in the pixel format of the DC's device (or of the
   // bitmap selected into a memory DC), so copies onto it convert nothing.
-  // Left as it was when that bitmap cannot be made. A palette picture for a
-  // 32-bit device is expanded here: the system's conversion of the whole
-  // sheet took several times as long as this loop.
+  // Left as it was when that bitmap cannot be made.
   void MatchDevice(HDC dc);
 
   int32_t Width() const { return width_; }
@@ -118,18 +115,8 @@ class TBitmap {
  private:
   struct CanvasParts;
 
-  // The rows of a palette picture as 32-bit pixels, in a new section.
-  bool ExpandPalette();
-
   TBitmapObject bitmap_;
   int32_t width_ = 0;
   int32_t height_ = 0;
-  // Of a section loaded with a full palette of 2, 16 or 256 colours: its
-  // rows, as loaded, and the palette as 32-bit pixels; else empty.
-  const uint8_t* rows_ = nullptr;
-  size_t stride_ = 0;
-  uint16_t bit_count_ = 0;
-  bool top_down_ = false;
-  std::vector<uint32_t> palette_;
   std::unique_ptr<CanvasParts> canvas_;  // after bitmap_: released before it
 };

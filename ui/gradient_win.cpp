@@ -68,7 +68,7 @@ void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge, HBRUSH f
   // the same in each of its rows. An unpainted strip is left as it was.
   for (size_t j = 1; j < steps.size(); ++j) {
     const TRect& band = steps[j].BottomStrip;
-    if (IsEmpty(TRect{rect.Left, band.Top, rect.Right, band.Bottom})) continue;
+    if (band.Bottom <= band.Top) continue;
     int32_t run_left = band.Right;
     for (size_t i = j; i-- > 0;) {
       const TRect& strip = steps[i].RightStrip;

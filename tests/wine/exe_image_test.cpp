@@ -87,7 +87,7 @@ const char* const kWindowsXpFunctions[] = {
     "comctl32.dll!InitCommonControlsEx",
     "gdi32.dll!CreateCompatibleBitmap", "gdi32.dll!CreateCompatibleDC", "gdi32.dll!CreateDIBSection", "gdi32.dll!CreateFontA", "gdi32.dll!CreatePen",
     "gdi32.dll!CreatePolygonRgn", "gdi32.dll!CreateSolidBrush", "gdi32.dll!DeleteDC", "gdi32.dll!DeleteObject",
-    "gdi32.dll!GetCurrentObject", "gdi32.dll!GetDeviceCaps", "gdi32.dll!GetObjectA", "gdi32.dll!GetObjectType", "gdi32.dll!GetStockObject", "gdi32.dll!RestoreDC",
+    "gdi32.dll!GetDeviceCaps", "gdi32.dll!GetObjectA", "gdi32.dll!GetStockObject", "gdi32.dll!RestoreDC",
     "gdi32.dll!RoundRect", "gdi32.dll!SaveDC", "gdi32.dll!SelectClipRgn", "gdi32.dll!SelectObject",
     "gdi32.dll!SetBkColor", "gdi32.dll!SetBkMode", "gdi32.dll!SetTextColor", "gdi32.dll!StretchBlt",
     "kernel32.dll!AddVectoredExceptionHandler", "kernel32.dll!CloseHandle", "kernel32.dll!CompareStringA",
