@@ -158,7 +158,8 @@ void TBitmap::MatchDevice(HDC dc) {
     const TObjectSelection selected(target.Get(), device.Get());
     if (!selected) return;
     // Equal sizes: a plain copy, converting each pixel once.
-    if (!StretchBlt(target.Get(), 0, 0, width_, height_, Canvas().Handle(), 0, 0, width_, height_, SRCCOPY)) return;
+    const HDC source = Canvas().Handle();
+    if (!StretchBlt(target.Get(), 0, 0, width_, height_, source, 0, 0, width_, height_, SRCCOPY)) return;
   }
   canvas_.reset();
   bitmap_ = std::move(device);

@@ -22,11 +22,12 @@ GradientSteps StepsFor(const TRect& rect, TColor corner, TColor edge) {
   return CornerGradientSteps(rect, ColorToRGB(corner), ColorToRGB(edge));
 }
 
-// Copies the row's columns [left, right) (in the DC's coordinates) down the
-// rows of the band.
-void CopyDown(HDC dc, HDC row, int32_t row_left, int32_t left, int32_t right, const TRect& band) {
+// Copies the columns [left, right) (in the DC's coordinates) of the rows
+// picture down the band: same sizes, so a plain copy of each row.
+void CopyDown(HDC dc, HDC rows, int32_t rows_left, int32_t left, int32_t right, const TRect& band) {
   if (right <= left) return;
-  StretchBlt(dc, left, band.Top, right - left, band.Height(), row, left - row_left, 0, right - left, 1, SRCCOPY);
+  StretchBlt(dc, left, band.Top, right - left, band.Height(), rows, left - rows_left, 0, right - left,
+             band.Height(), SRCCOPY);
 }
 
 }  // namespace
@@ -43,16 +44,22 @@ void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge) {
 }
 
 void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge, HBRUSH fallback) {
+  const GradientSteps steps = StepsFor(rect, corner, edge);
+  // The right strips as the rows of the tallest bottom strip, so each band
+  // is copied without stretching.
   const int32_t width = WrapSub(rect.Right, rect.Left);
-  const TMemoryDC row(dc);
-  const TBitmapObject row_bitmap(width > 0 && rect.Bottom > rect.Top ? CreateCompatibleBitmap(dc, width, 1) : nullptr);
-  if (!row || !row_bitmap) {
+  int32_t rows_high = 0;
+  for (const GradientStep& step : steps)
+    if (step.BottomStrip.Height() > rows_high) rows_high = step.BottomStrip.Height();
+  const TMemoryDC rows(dc);
+  const TBitmapObject rows_bitmap(width > 0 && rows_high > 0 ? CreateCompatibleBitmap(dc, width, rows_high)
+                                                              : nullptr);
+  if (!rows || !rows_bitmap) {
     if (fallback) Fill(dc, rect, fallback);
     FillCornerGradient(dc, rect, corner, edge);
     return;
   }
-  const TObjectSelection selected(row.Get(), row_bitmap.Get());
-  const GradientSteps steps = StepsFor(rect, corner, edge);
+  const TObjectSelection selected(rows.Get(), rows_bitmap.Get());
   std::array<bool, kGradientSteps> painted{};
   for (size_t i = 0; i < steps.size(); ++i) {
     const GradientStep& step = steps[i];
@@ -60,8 +67,9 @@ void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge, HBRUSH f
     const HBRUSH fill = brush ? brush.Get() : fallback;
     if (!fill) continue;
     painted[i] = true;
-    const TRect in_row{WrapSub(step.RightStrip.Left, rect.Left), 0, WrapSub(step.RightStrip.Right, rect.Left), 1};
-    Fill(row.Get(), in_row, fill);
+    const TRect in_rows{WrapSub(step.RightStrip.Left, rect.Left), 0, WrapSub(step.RightStrip.Right, rect.Left),
+                        rows_high};
+    Fill(rows.Get(), in_rows, fill);
     Fill(dc, step.BottomStrip, fill);
   }
   // Right of each bottom strip lie the right strips of the steps before it,
@@ -73,9 +81,9 @@ void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge, HBRUSH f
     for (size_t i = j; i-- > 0;) {
       const TRect& strip = steps[i].RightStrip;
       if (painted[i]) continue;
-      CopyDown(dc, row.Get(), rect.Left, run_left, strip.Left, band);
+      CopyDown(dc, rows.Get(), rect.Left, run_left, strip.Left, band);
       run_left = strip.Right;
     }
-    CopyDown(dc, row.Get(), rect.Left, run_left, rect.Right, band);
+    CopyDown(dc, rows.Get(), rect.Left, run_left, rect.Right, band);
   }
 }

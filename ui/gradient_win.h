@@ -12,9 +12,10 @@
 void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge);
 
 // The same picture, with the same one brush a step, built from whole rows:
-// each step fills its bottom strip and one row of its right strip, and that
-// row is then copied down beside the bottom strips. Filling the tall, narrow
-// right strips row by row costs several times a copy of the whole picture.
+// each step fills its bottom strip, and its right strip in a picture only as
+// high as the tallest bottom strip, whose rows are then copied down beside
+// the bottom strips. Filling the tall, narrow right strips row by row costs
+// several times a copy of the whole picture.
 // A step whose brush cannot be made paints its strips with `fallback`, or
 // with no fallback keeps what was there.
 void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge, HBRUSH fallback);

@@ -235,7 +235,8 @@ TEST(FillCornerGradientRows, PaintsWhatTheStripsPaint) {
       std::vector<HANDLE> brushes;
       for (const GdiCall& call : log.Calls()) {
         if (call.name == "CreateSolidBrush") brushes.push_back(call.handle);
-        if (call.name == "DeleteObject" && !brushes.empty() && brushes.back() == call.handle) brushes.pop_back();
+        const bool deletes_it = !brushes.empty() && brushes.back() == call.handle;
+        if (call.name == "DeleteObject" && deletes_it) brushes.pop_back();
         EXPECT_LE(brushes.size(), 1u);
       }
     }
