@@ -1,7 +1,8 @@
 #include "platform/inifile.h"
 
 #include <new>
-#include <unordered_map>
+
+#include "platform/key_index.h"
 
 namespace {
 
@@ -18,15 +19,17 @@ std::vector<std::pair<std::string_view, std::string_view>> ProfileKeyValues(
     const std::vector<std::string>& lines) {
   std::vector<std::pair<std::string_view, std::string_view>> values;
   values.reserve(lines.size());
-  std::unordered_map<std::string, std::string_view> first_value;  // by case key
+  TKeyIndex first_of(lines.size());  // by case key, into first_values
+  std::vector<std::string_view> first_values;
   for (const std::string& line : lines) {
     const size_t eq = line.find('=');
     const std::string_view key = std::string_view(line).substr(0, eq);
-    auto [it, first] = first_value.emplace(AnsiCaseKey(std::string(key)), std::string_view());
-    if (first && eq != std::string::npos)
-      it->second = Unquoted(std::string_view(line).substr(eq + 1));
+    const size_t first = first_of.Add(AnsiCaseKey(std::string(key)), first_values.size());
+    if (first == first_values.size())
+      first_values.push_back(eq != std::string::npos ? Unquoted(std::string_view(line).substr(eq + 1))
+                                                     : std::string_view());
     // The reader lists only lines that hold a value.
-    if (eq != std::string::npos) values.emplace_back(key, it->second);
+    if (eq != std::string::npos) values.emplace_back(key, first_values[first]);
   }
   return values;
 }

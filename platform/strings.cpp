@@ -1,9 +1,9 @@
 #include "platform/strings.h"
 
 #include <cmath>
-#include <unordered_map>
 
 #include "platform/general_format.h"
+#include "platform/key_index.h"
 #include "platform/locale_settings.h"
 
 const std::string& TStringList::Strings(int index) const {
@@ -83,13 +83,19 @@ void TStringList::SetValuesInTurn(
     bool deleted = false;
     std::string_view name, value;
   };
-  std::unordered_map<std::string, Named> by_name;
+  TKeyIndex by_name(items_.size() + values.size());  // into named_lines
+  std::vector<Named> named_lines;
+  auto named_for = [&](std::string key) -> Named& {
+    const size_t n = by_name.Add(std::move(key), named_lines.size());
+    if (n == named_lines.size()) named_lines.emplace_back();
+    return named_lines[n];
+  };
   std::vector<Pending> pending(items_.size());
   auto key_of = [](std::string_view name) { return AnsiCaseKey(std::string(name)); };
   for (size_t i = 0; i < items_.size(); ++i) {
     const std::string& line = items_[i].text;
     size_t eq = line.find('=');
-    if (eq != std::string::npos) by_name[key_of(std::string_view(line).substr(0, eq))].lines.push_back(i);
+    if (eq != std::string::npos) named_for(key_of(std::string_view(line).substr(0, eq))).lines.push_back(i);
   }
 
   for (const auto& [name, value] : values) {
@@ -99,14 +105,14 @@ void TStringList::SetValuesInTurn(
     const std::string key = key_of(name.substr(0, eq));
     Named* named = nullptr;
     if (eq == std::string_view::npos) {
-      auto it = by_name.find(key);
-      if (it != by_name.end() && it->second.next < it->second.lines.size()) named = &it->second;
+      const size_t n = by_name.Find(key);
+      if (n != TKeyIndex::npos && named_lines[n].next < named_lines[n].lines.size()) named = &named_lines[n];
     }
     if (value.empty()) {
       if (named) pending[named->lines[named->next++]].deleted = true;
     } else if (!named) {
       pending.push_back(Pending{true, false, name, value});
-      by_name[key].lines.push_back(pending.size() - 1);
+      named_for(key).lines.push_back(pending.size() - 1);
     } else {
       pending[named->lines[named->next]] = Pending{true, false, name, value};
     }
