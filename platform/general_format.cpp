@@ -31,19 +31,23 @@ class BigNumber {
     for (int i = 0; i < bits % 32; ++i) Multiply(2);
   }
 
-  // The decimal digits, without leading zeros.
+  // The decimal digits, without leading zeros. Four digits a pass, divided
+  // out half a word at a time: every step fits 32 bits, so no 64-bit
+  // division routine is linked.
   std::string Decimal() const {
     std::vector<uint32_t> n = words_;
     std::string reversed;
     while (!n.empty()) {
-      uint64_t rest = 0;
+      uint32_t rest = 0;
       for (size_t i = n.size(); i-- > 0;) {
-        uint64_t cur = (rest << 32) | n[i];
-        n[i] = static_cast<uint32_t>(cur / 1000000000u);
-        rest = cur % 1000000000u;
+        const uint32_t high = (rest << 16) | (n[i] >> 16);
+        rest = high % 10000;
+        const uint32_t low = (rest << 16) | (n[i] & 0xFFFF);
+        n[i] = (high / 10000) << 16 | low / 10000;
+        rest = low % 10000;
       }
       while (!n.empty() && n.back() == 0) n.pop_back();
-      for (int d = 0; d < 9; ++d) {
+      for (int d = 0; d < 4; ++d) {
         reversed += static_cast<char>('0' + rest % 10);
         rest /= 10;
       }
