@@ -1,5 +1,6 @@
 // The installer's size against its card sheet's: every player keeps the
-// whole executable as the pack file, the sheet is the part that must be.
+// whole executable as the pack file, the sheet is the part that must be;
+// and against the 400 KiB it may take at most.
 //   size_bench [installer]   default: the installer beside this program
 #include <windows.h>
 
@@ -32,5 +33,9 @@ int main(int argc, char** argv) {
   const double exe_bytes = static_cast<double>(file.nFileSizeLow);
   std::printf("installer size vs its card sheet: ratio %.2f (%lu bytes vs %lu bytes)\n", exe_bytes / sheet_bytes,
               file.nFileSizeLow, sheet_bytes);
+  // What every player may be asked to download at most: 400 KiB.
+  const unsigned long limit = 400 * 1024;
+  std::printf("installer size vs 400 KiB: ratio %.3f (%lu bytes vs %lu bytes)\n", exe_bytes / limit,
+              file.nFileSizeLow, limit);
   return 0;
 }

@@ -63,3 +63,7 @@ endforeach()
 add_test(NAME packcheck.installers COMMAND packcheck ${wine_paths})
 set_tests_properties(packcheck.installers PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 300)
 add_test(NAME host.packcheck_installers COMMAND ${CMAKE_BINARY_DIR}/host/packcheck ${PACK_INSTALLERS})
+
+# Every installer the build makes is at most 400 KiB.
+add_test(NAME size.installers COMMAND ${CMAKE_COMMAND} -DLIMIT=409600 "-DINSTALLERS=${PACK_INSTALLERS}"
+  -P ${CMAKE_SOURCE_DIR}/tests/size/installer_size_test.cmake)

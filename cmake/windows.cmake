@@ -14,6 +14,17 @@ if(INSTALLER_ONLY)
   # The installer's own build (cmake/installer.cmake): optimised across
   # files at link time.
   set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+  # Up to C++17 the library declares its strings' members extern and links
+  # its own instantiation of them whole (std::string and std::wstring, 65 KB
+  # with their unwind tables); from C++20 on only the members used are made
+  # here, and optimised with the rest.
+  set(CMAKE_CXX_STANDARD 20)
+  # No type information beyond what exceptions need (nothing asks a type at
+  # run time); static locals without locks (one thread); the stack aligned
+  # as Windows aligns it; unwind tables only where an exception can pass.
+  set(size_options -fno-rtti -fno-threadsafe-statics -mpreferred-stack-boundary=2 -fno-asynchronous-unwind-tables)
+  add_compile_options(${size_options})
+  add_link_options(${size_options})
   # GCC 12 fails internally in link-time optimisation on the shared bodies
   # that -Os makes of constructors and destructors.
   add_compile_options(-fno-declone-ctor-dtor)
@@ -50,9 +61,10 @@ if(INSTALLER_ONLY)
   target_include_directories(${PACK_TARGET} PRIVATE ${PACK_GEN_DIR})
   target_link_libraries(${PACK_TARGET} velmorine_app)
   target_compile_definitions(${PACK_TARGET} PRIVATE ${INSTALLER_API})
-  # XP's loader refuses an image whose header asks for a newer system. The
+  # XP's loader refuses an image whose header asks for a newer system. No
+  # data is imported without its import pointer (app/lean_runtime.cpp). The
   # link map shows where the bytes go.
-  target_link_options(${PACK_TARGET} PRIVATE -s
+  target_link_options(${PACK_TARGET} PRIVATE -s -Wl,--disable-auto-import
     -Wl,--major-subsystem-version,5,--minor-subsystem-version,1,--major-os-version,5,--minor-os-version,1
     "-Wl,-Map=${CMAKE_BINARY_DIR}/${PACK_TITLE}Setup.map")
   set_source_files_properties(app/app.rc PROPERTIES OBJECT_DEPENDS

@@ -1,0 +1,21 @@
+# Every player downloads the installer and keeps its bytes as the pack file:
+# each installer the build makes is at most LIMIT bytes.
+#   cmake -DLIMIT=<bytes> -DINSTALLERS=<file;...> -P installer_size_test.cmake
+if(NOT INSTALLERS)
+  message(FATAL_ERROR "no installer to check")
+endif()
+set(too_large)
+foreach(exe ${INSTALLERS})
+  if(NOT EXISTS ${exe})
+    message(FATAL_ERROR "${exe} is missing")
+  endif()
+  file(SIZE ${exe} size)
+  message(STATUS "${exe}: ${size} bytes (at most ${LIMIT})")
+  if(size GREATER LIMIT)
+    list(APPEND too_large "${exe} is ${size} bytes, ${LIMIT} at most")
+  endif()
+endforeach()
+if(too_large)
+  list(JOIN too_large "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
