@@ -23,8 +23,8 @@ GradientSteps StepsFor(const TRect& rect, TColor corner, TColor edge) {
 }
 
 // Copies the columns [left, right) (in the DC's coordinates) of the rows
-// picture down the band: same sizes, so a plain copy of each row.
-void CopyDown(HDC dc, HDC rows, int32_t rows_left, int32_t left, int32_t right, const TRect& band) {
+// picture onto the band: same sizes, so a plain copy of each row.
+void CopyRows(HDC dc, HDC rows, int32_t rows_left, int32_t left, int32_t right, const TRect& band) {
   if (right <= left) return;
   StretchBlt(dc, left, band.Top, right - left, band.Height(), rows, left - rows_left, 0, right - left,
              band.Height(), SRCCOPY);
@@ -45,8 +45,9 @@ void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge) {
 
 void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge, HBRUSH fallback) {
   const GradientSteps steps = StepsFor(rect, corner, edge);
-  // The right strips as the rows of the tallest bottom strip, so each band
-  // is copied without stretching.
+  // A picture as high as the tallest bottom strip holds the rows of the
+  // band being painted: the step's colour up to its right edge, the right
+  // strips of the steps before it beyond.
   const int32_t width = WrapSub(rect.Right, rect.Left);
   int32_t rows_high = 0;
   for (const GradientStep& step : steps)
@@ -61,29 +62,26 @@ void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge, HBRUSH f
   }
   const TObjectSelection selected(rows.Get(), rows_bitmap.Get());
   std::array<bool, kGradientSteps> painted{};
-  for (size_t i = 0; i < steps.size(); ++i) {
-    const GradientStep& step = steps[i];
-    const TBrushObject brush(CreateSolidBrush(step.Color));
-    const HBRUSH fill = brush ? brush.Get() : fallback;
-    if (!fill) continue;
-    painted[i] = true;
-    const TRect in_rows{WrapSub(step.RightStrip.Left, rect.Left), 0, WrapSub(step.RightStrip.Right, rect.Left),
-                        rows_high};
-    Fill(rows.Get(), in_rows, fill);
-    Fill(dc, step.BottomStrip, fill);
-  }
-  // Right of each bottom strip lie the right strips of the steps before it,
-  // the same in each of its rows. An unpainted strip is left as it was.
-  for (size_t j = 1; j < steps.size(); ++j) {
+  for (size_t j = 0; j < steps.size(); ++j) {
     const TRect& band = steps[j].BottomStrip;
+    {
+      const TBrushObject brush(CreateSolidBrush(steps[j].Color));
+      const HBRUSH fill = brush ? brush.Get() : fallback;
+      if (fill) {
+        painted[j] = true;
+        Fill(rows.Get(), TRect{0, 0, WrapSub(band.Right, rect.Left), rows_high}, fill);
+      }
+    }
     if (band.Bottom <= band.Top) continue;
-    int32_t run_left = band.Right;
+    // Copied a run of painted strips at a time: what has no colour keeps
+    // what was there.
+    int32_t run_left = painted[j] ? rect.Left : band.Right;
     for (size_t i = j; i-- > 0;) {
       const TRect& strip = steps[i].RightStrip;
       if (painted[i]) continue;
-      CopyDown(dc, rows.Get(), rect.Left, run_left, strip.Left, band);
+      CopyRows(dc, rows.Get(), rect.Left, run_left, strip.Left, band);
       run_left = strip.Right;
     }
-    CopyDown(dc, rows.Get(), rect.Left, run_left, rect.Right, band);
+    CopyRows(dc, rows.Get(), rect.Left, run_left, rect.Right, band);
   }
 }

@@ -12,10 +12,11 @@
 void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge);
 
 // The same picture, with the same one brush a step, built from whole rows:
-// each step fills its bottom strip, and its right strip in a picture only as
-// high as the tallest bottom strip, whose rows are then copied down beside
-// the bottom strips. Filling the tall, narrow right strips row by row costs
-// several times a copy of the whole picture.
+// each step fills the rows of its band (its colour up to its right edge,
+// the right strips of the steps before it beyond) in a picture only as high
+// as the tallest band, and copies them onto its bottom strip and beside it.
+// Filling the tall, narrow right strips row by row costs several times a
+// copy of the whole picture.
 // A step whose brush cannot be made paints its strips with `fallback`, or
 // with no fallback keeps what was there.
 void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge, HBRUSH fallback);
