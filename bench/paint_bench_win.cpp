@@ -2,13 +2,17 @@
 // it with one copy of a prepared picture of the same size, in the same run,
 // at 1920x1080 and 3840x2160. The paint is the window's: the card sheet is
 // loaded by the first paint and kept, as the window keeps it; every paint
-// composes the whole picture. One ratio line a size on stdout; where the
-// paint's time goes on stderr.
+// composes the whole picture. Paints and copies alternate in short rounds and
+// the medians are compared, so a burst of load elsewhere on the machine
+// falls on both alike. One ratio line a size on stdout; where the paint's
+// time goes on stderr.
 //   paint_bench [paints]
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/graphics_win.h"
 #include "ui/deck_preview_win.h"
@@ -56,6 +60,13 @@ double MillisecondsEach(int times, F&& f) {
   return watch.Milliseconds() / times;
 }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+constexpr int kPerRound = 4;
+
 void Measure(HDC screen, int width, int height, int paints) {
   Picture target(screen, width, height);
   Picture prepared(screen, width, height);
@@ -74,10 +85,14 @@ void Measure(HDC screen, int width, int height, int paints) {
   }
   paint();  // warm up; loads the sheet
 
-  const double paint_ms = MillisecondsEach(paints, paint);
-  const double blit_ms = MillisecondsEach(paints * 5, [&] {
-    BitBlt(target.Dc(), 0, 0, width, height, prepared.Dc(), 0, 0, SRCCOPY);
-  });
+  const auto copy = [&] { BitBlt(target.Dc(), 0, 0, width, height, prepared.Dc(), 0, 0, SRCCOPY); };
+  copy();
+  std::vector<double> paint_rounds, copy_rounds;
+  for (int done = 0; done < paints; done += kPerRound) {
+    paint_rounds.push_back(MillisecondsEach(kPerRound, paint));
+    copy_rounds.push_back(MillisecondsEach(kPerRound, copy));
+  }
+  const double paint_ms = Median(paint_rounds), blit_ms = Median(copy_rounds);
   // Where the time goes.
   const double gradient_ms = MillisecondsEach(paints, [&] {
     TCanvas canvas(target.Dc());
@@ -95,9 +110,9 @@ void Measure(HDC screen, int width, int height, int paints) {
   std::printf("deck preview paint %dx%d vs one copy of a prepared picture: ratio %.2f (%.3f ms vs %.3f ms)\n",
               width, height, paint_ms / blit_ms, paint_ms, blit_ms);
   std::fprintf(stderr,
-               "  paint %dx%d, mean of %d: gradient %.3f ms (strip by strip %.3f ms), "
+               "  paint %dx%d, medians of %d rounds of %d, means of %d: gradient %.3f ms (strip by strip %.3f ms), "
                "cards %.3f ms; sheet load, once a window, %.3f ms\n",
-               width, height, paints, gradient_ms, strips_ms, paint_ms - gradient_ms, load_ms);
+               width, height, static_cast<int>(paint_rounds.size()), kPerRound, paints, gradient_ms, strips_ms, paint_ms - gradient_ms, load_ms);
 }
 
 }  // namespace
