@@ -81,10 +81,24 @@ TEST_F(ProfileReader, BinaryFileLoadsWithoutHarm) {
   EXPECT_TRUE(ListHoldsOnlyNamedValues(page));
 }
 
+// A 10 MB file passes through the system reader's wide and parsed copies
+// and ours: some 150 MB at the peak. Windows and Wine on a 32-bit kernel
+// leave a program 2 GB; Wine run through the user-mode emulator maps its own
+// libraries into the middle of that and leaves about 100 MB, where the
+// system reader itself fails for want of memory.
+bool RoomForTenMegabyteFiles() {
+  void* block = VirtualAlloc(nullptr, 256u << 20, MEM_RESERVE, PAGE_NOACCESS);
+  if (block) VirtualFree(block, 0, MEM_RELEASE);
+  return block != nullptr;
+}
+
+constexpr char kNoRoom[] = "this process cannot reserve 256 MB of address space (Wine under the emulator)";
+
 TEST_F(ProfileReader, HugeSectionIsReadWhole) {
   // Far more than the reader's first buffer takes, up to a file of 10 MB.
   for (size_t size : {size_t{300000}, size_t{3} << 20, size_t{10} << 20}) {
     SCOPED_TRACE(size);
+    if (size > (size_t{3} << 20) && !RoomForTenMegabyteFiles()) GTEST_SKIP() << "10 MB file: " << kNoRoom;
     TStringList page;
     TIniFile(Write("huge" + std::to_string(size) + ".dic", HugeDictionary(size)))
         .ReadSectionValues("Common", page);
@@ -95,6 +109,7 @@ TEST_F(ProfileReader, HugeSectionIsReadWhole) {
 }
 
 TEST_F(ProfileReader, DictionaryOf10MegabytesTranslates) {
+  if (!RoomForTenMegabyteFiles()) GTEST_SKIP() << kNoRoom;
   std::string content = HugeDictionary(10u << 20);
   content += "Registry error=Big file\r\n";
   TDictionary dict;
