@@ -28,6 +28,7 @@ class Picture {
         dc_(screen),
         selection_(dc_.Get(), bitmap_.Get()) {}
   HDC Dc() const { return dc_.Get(); }
+  bool Made() const { return static_cast<bool>(bitmap_) && static_cast<bool>(dc_) && static_cast<bool>(selection_); }
 
  private:
   TBitmapObject bitmap_;
@@ -70,6 +71,13 @@ constexpr int kPerRound = 4;
 void Measure(HDC screen, int width, int height, int paints) {
   Picture target(screen, width, height);
   Picture prepared(screen, width, height);
+  if (!target.Made() || !prepared.Made()) {
+    // Wine under a user-mode emulator leaves a process about 100 MB of
+    // address space; two 4K pictures take 66 MB of it.
+    std::printf("deck preview paint %dx%d: not measured: this process cannot make two pictures of that size\n",
+                width, height);
+    return;
+  }
   const TRect box{0, 0, width, height};
   TDeckSheet sheet;
 

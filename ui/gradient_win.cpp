@@ -45,22 +45,24 @@ void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge) {
 
 void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge, HBRUSH fallback) {
   const GradientSteps steps = StepsFor(rect, corner, edge);
-  // A picture as high as the tallest bottom strip holds the rows of the
-  // band being painted: the step's colour up to its right edge, the right
-  // strips of the steps before it beyond.
+  // A band of rows is its step's colour up to the band's right edge and,
+  // beyond, the right strips of the steps before it, which run unchanged
+  // from the top down. So each band is filled where it is one colour, wide
+  // fills that are cheap, and what lies beyond is copied from a picture of
+  // the right strips as high as the tallest band.
   const int32_t width = WrapSub(rect.Right, rect.Left);
   int32_t rows_high = 0;
   for (const GradientStep& step : steps)
     if (step.BottomStrip.Height() > rows_high) rows_high = step.BottomStrip.Height();
-  const TMemoryDC rows(dc);
-  const TBitmapObject rows_bitmap(width > 0 && rows_high > 0 ? CreateCompatibleBitmap(dc, width, rows_high)
-                                                              : nullptr);
-  if (!rows || !rows_bitmap) {
+  const TMemoryDC strips(dc);
+  const TBitmapObject strips_bitmap(width > 0 && rows_high > 0 ? CreateCompatibleBitmap(dc, width, rows_high)
+                                                                : nullptr);
+  if (!strips || !strips_bitmap) {
     if (fallback) Fill(dc, rect, fallback);
     FillCornerGradient(dc, rect, corner, edge);
     return;
   }
-  const TObjectSelection selected(rows.Get(), rows_bitmap.Get());
+  const TObjectSelection selected(strips.Get(), strips_bitmap.Get());
   std::array<bool, kGradientSteps> painted{};
   for (size_t j = 0; j < steps.size(); ++j) {
     const TRect& band = steps[j].BottomStrip;
@@ -69,19 +71,22 @@ void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge, HBRUSH f
       const HBRUSH fill = brush ? brush.Get() : fallback;
       if (fill) {
         painted[j] = true;
-        Fill(rows.Get(), TRect{0, 0, WrapSub(band.Right, rect.Left), rows_high}, fill);
+        const TRect& strip = steps[j].RightStrip;
+        Fill(strips.Get(), TRect{WrapSub(strip.Left, rect.Left), 0, WrapSub(strip.Right, rect.Left), rows_high},
+             fill);
+        Fill(dc, band, fill);
       }
     }
     if (band.Bottom <= band.Top) continue;
-    // Copied a run of painted strips at a time: what has no colour keeps
-    // what was there.
-    int32_t run_left = painted[j] ? rect.Left : band.Right;
+    // Copied a run of painted strips at a time, left to right: what has no
+    // colour keeps what was there.
+    int32_t run_left = band.Right;
     for (size_t i = j; i-- > 0;) {
       const TRect& strip = steps[i].RightStrip;
       if (painted[i]) continue;
-      CopyRows(dc, rows.Get(), rect.Left, run_left, strip.Left, band);
+      CopyRows(dc, strips.Get(), rect.Left, run_left, strip.Left, band);
       run_left = strip.Right;
     }
-    CopyRows(dc, rows.Get(), rect.Left, run_left, rect.Right, band);
+    CopyRows(dc, strips.Get(), rect.Left, run_left, rect.Right, band);
   }
 }
