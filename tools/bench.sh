@@ -35,10 +35,28 @@ export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;wined
 DISPLAY=$(cat "$session/display")
 export DISPLAY
 
+# Share of the machine's CPU time spent busy over one second: a process
+# left spinning (a Wine service under the emulator has been seen to) skews
+# every figure, and the reader should know.
+busy_percent() {
+  local a b
+  read -r -a a < <(grep '^cpu ' /proc/stat)
+  sleep 1
+  read -r -a b < <(grep '^cpu ' /proc/stat)
+  local total=0 idle i
+  for i in 1 2 3 4 5 6 7 8; do total=$((total + b[i] - a[i])); done
+  idle=$((b[4] - a[4] + b[5] - a[5]))
+  [ "$total" -gt 0 ] && echo $(((total - idle) * 100 / total)) || echo 0
+}
+
 failed=0
 out=$root/build/bench.out
 for name in "${benches[@]}"; do
   echo "== $name" >>"$STEP_LOG"
+  busy=$(busy_percent)
+  if [ "$busy" -gt 25 ]; then
+    echo "bench: the machine was ${busy}% busy just before $name; its figures may be off"
+  fi
   status=0
   timeout -k 10 900 wine "$root/build/bin/$name.exe" >"$out" 2>>"$STEP_LOG" || status=$?
   cat "$out" >>"$STEP_LOG"
