@@ -120,7 +120,8 @@ void Measure(HDC screen, int width, int height, int paints) {
   std::fprintf(stderr,
                "  paint %dx%d, medians of %d rounds of %d, means of %d: gradient %.3f ms (strip by strip %.3f ms), "
                "cards %.3f ms; sheet load, once a window, %.3f ms\n",
-               width, height, static_cast<int>(paint_rounds.size()), kPerRound, paints, gradient_ms, strips_ms, paint_ms - gradient_ms, load_ms);
+               width, height, static_cast<int>(paint_rounds.size()), kPerRound, paints, gradient_ms, strips_ms,
+               paint_ms - gradient_ms, load_ms);
 }
 
 }  // namespace

@@ -22,11 +22,12 @@ GradientSteps StepsFor(const TRect& rect, TColor corner, TColor edge) {
   return CornerGradientSteps(rect, ColorToRGB(corner), ColorToRGB(edge));
 }
 
-// Copies the columns [left, right) (in the DC's coordinates) of the rows
-// picture onto the band: same sizes, so a plain copy of each row.
-void CopyRows(HDC dc, HDC rows, int32_t rows_left, int32_t left, int32_t right, const TRect& band) {
+// Copies the columns [left, right) (in the DC's coordinates) of the strips
+// picture, whose column 0 lies at strips_left, onto the band: same sizes,
+// so a plain copy of each row.
+void CopyStrips(HDC dc, HDC strips, int32_t strips_left, int32_t left, int32_t right, const TRect& band) {
   if (right <= left) return;
-  StretchBlt(dc, left, band.Top, right - left, band.Height(), rows, left - rows_left, 0, right - left,
+  StretchBlt(dc, left, band.Top, right - left, band.Height(), strips, left - strips_left, 0, right - left,
              band.Height(), SRCCOPY);
 }
 
@@ -51,12 +52,12 @@ void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge, HBRUSH f
   // fills that are cheap, and what lies beyond is copied from a picture of
   // the right strips as high as the tallest band.
   const int32_t width = WrapSub(rect.Right, rect.Left);
-  int32_t rows_high = 0;
+  int32_t strips_high = 0;
   for (const GradientStep& step : steps)
-    if (step.BottomStrip.Height() > rows_high) rows_high = step.BottomStrip.Height();
+    if (step.BottomStrip.Height() > strips_high) strips_high = step.BottomStrip.Height();
   const TMemoryDC strips(dc);
-  const TBitmapObject strips_bitmap(width > 0 && rows_high > 0 ? CreateCompatibleBitmap(dc, width, rows_high)
-                                                                : nullptr);
+  const TBitmapObject strips_bitmap(width > 0 && strips_high > 0 ? CreateCompatibleBitmap(dc, width, strips_high)
+                                                                  : nullptr);
   if (!strips || !strips_bitmap) {
     if (fallback) Fill(dc, rect, fallback);
     FillCornerGradient(dc, rect, corner, edge);
@@ -72,7 +73,7 @@ void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge, HBRUSH f
       if (fill) {
         painted[j] = true;
         const TRect& strip = steps[j].RightStrip;
-        Fill(strips.Get(), TRect{WrapSub(strip.Left, rect.Left), 0, WrapSub(strip.Right, rect.Left), rows_high},
+        Fill(strips.Get(), TRect{WrapSub(strip.Left, rect.Left), 0, WrapSub(strip.Right, rect.Left), strips_high},
              fill);
         Fill(dc, band, fill);
       }
@@ -84,9 +85,9 @@ void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge, HBRUSH f
     for (size_t i = j; i-- > 0;) {
       const TRect& strip = steps[i].RightStrip;
       if (painted[i]) continue;
-      CopyRows(dc, strips.Get(), rect.Left, run_left, strip.Left, band);
+      CopyStrips(dc, strips.Get(), rect.Left, run_left, strip.Left, band);
       run_left = strip.Right;
     }
-    CopyRows(dc, strips.Get(), rect.Left, run_left, rect.Right, band);
+    CopyStrips(dc, strips.Get(), rect.Left, run_left, rect.Right, band);
   }
 }

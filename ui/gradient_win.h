@@ -11,12 +11,12 @@
 // cannot be made keeps what was there.
 void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge);
 
-// The same picture, with the same one brush a step, built from whole rows:
-// each step fills the rows of its band (its colour up to its right edge,
-// the right strips of the steps before it beyond) in a picture only as high
-// as the tallest band, and copies them onto its bottom strip and beside it.
-// Filling the tall, narrow right strips row by row costs several times a
-// copy of the whole picture.
+// The same picture, with the same one brush a step, built band by band:
+// each step fills its bottom strip directly, and its right strip in a
+// picture of the right strips only as high as the tallest band; beside each
+// bottom strip, the right strips of the steps before it are copied from
+// that picture. A fill of a tall, narrow right strip goes row by row, which
+// on a processor that runs the code natively costs more than the copies.
 // A step whose brush cannot be made paints its strips with `fallback`, or
 // with no fallback keeps what was there.
 void FillCornerGradient(HDC dc, TRect rect, TColor corner, TColor edge, HBRUSH fallback);
