@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/gradient_colour.h"
 #include "tests/support/wine_support_win.h"
 #include "ui/card_layout.h"
-#include "ui/gradient.h"
 
 namespace {
 
@@ -454,14 +454,6 @@ void DpiWindow::CheckPicture(HWND panel, const char* name, const RECT& r) {
   EXPECT_EQ(ScreenPixel(panel, mid_x, r.bottom - 1), 0u);
   EXPECT_NE(ScreenPixel(panel, mid_x, r.bottom), 0u) << "the picture is taller than its bounds";
   EXPECT_NE(ScreenPixel(panel, r.right, mid_y), 0u) << "the picture is wider than its bounds";
-}
-
-// Colour of the corner gradient at a point, from the steps' arithmetic.
-uint32_t GradientColorAt(int width, int height, int x, int y) {
-  for (const GradientStep& s : CornerGradientSteps(TRect{0, 0, width, height}, 0xFFFFFF, 0x008000))
-    for (const TRect& r : {s.RightStrip, s.BottomStrip})
-      if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return s.Color;
-  return 0xFFFFFFFF;
 }
 
 // The cards keep the sheet's cell size at every dpi and lie where the card

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/gradient_colour.h"
 #include "tests/support/wine_support_win.h"
 #include "ui/card_layout.h"
-#include "ui/gradient.h"
 
 namespace {
 
@@ -20,16 +20,6 @@ uint32_t ScreenPixel(HWND window, int x, int y) {
   COLORREF c = GetPixel(screen, p.x, p.y);
   ReleaseDC(nullptr, screen);
   return c;
-}
-
-// Colour of the corner gradient at a point, from the steps' arithmetic.
-uint32_t GradientColorAt(int width, int height, int x, int y) {
-  GradientSteps steps = CornerGradientSteps(TRect{0, 0, width, height}, 0xFFFFFF, 0x008000);
-  for (const GradientStep& s : steps) {
-    for (const TRect& r : {s.RightStrip, s.BottomStrip})
-      if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return s.Color;
-  }
-  return 0xFFFFFFFF;
 }
 
 class InstallerWindow : public ::testing::Test {
