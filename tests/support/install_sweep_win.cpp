@@ -215,9 +215,8 @@ std::vector<std::string> SweepLayout::LostNames() const {
 }
 
 std::vector<std::string> SweepLayout::CheckAfterFailure() const {
-  std::vector<std::string> problems;
   const PackState pack = Pack();
-  problems = PackProblems(pack);
+  std::vector<std::string> problems = PackProblems(pack);
   const std::vector<std::string> added = NewNames();
   if (!added.empty()) problems.push_back("left beside the pack file: " + Names(added));
   for (const std::string& name : LostNames()) problems.push_back(name + " is gone");
@@ -229,9 +228,8 @@ std::vector<std::string> SweepLayout::CheckAfterFailure() const {
 }
 
 std::vector<std::string> SweepLayout::CheckAfterCrash() const {
-  std::vector<std::string> problems;
   const PackState pack = Pack();
-  problems = PackProblems(pack);
+  std::vector<std::string> problems = PackProblems(pack);
   const std::vector<std::string> added = NewNames();
   if (added.size() > 1) problems.push_back("more than one file left beside the pack file: " + Names(added));
   for (const std::string& name : LostNames()) problems.push_back(name + " is gone");

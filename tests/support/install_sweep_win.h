@@ -82,7 +82,6 @@ class SweepLayout {
   RegistryImage registry_after_;
 };
 
-
 // The program's modules, application and main window, set up as the
 // program start does; the window is not shown.
 class InstallerWindow {
