@@ -93,7 +93,6 @@ set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 # Warnings are errors in our code, not in googletest's.
 target_compile_options(gtest PRIVATE -Wno-error)
-target_compile_options(gtest_main PRIVATE -Wno-error)
 
 add_test(NAME wine.session.start COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh start ${TEST_PREFIX} ${SESSION_DIR})
 add_test(NAME wine.session.stop COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh stop ${TEST_PREFIX} ${SESSION_DIR})
@@ -116,7 +115,7 @@ foreach(test_src ${WINE_TESTS} ${E2E_TESTS})
   get_filename_component(dir ${test_src} DIRECTORY)
   get_filename_component(kind ${dir} NAME)
   add_executable(${kind}_${name} ${test_src} ${QUIET_DEBUG_STRING} $<TARGET_OBJECTS:velmorine_art>)
-  target_link_libraries(${kind}_${name} velmorine_test_support gtest_main)
+  target_link_libraries(${kind}_${name} velmorine_test_support)
   target_compile_definitions(${kind}_${name} PRIVATE
     "VELMORINE_EXE_PATH=\"Z:${CMAKE_BINARY_DIR}/bin/${PACK_EXE_NAME}\""
     VELMORINE_SHEET_PATH="Z:${PACK_GEN_DIR}/pack.dib"
