@@ -10,7 +10,12 @@
 // test starts a thread or a window, gtest's thread starts in a quiet process.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+  // Out at once: a run that hangs before its first test shows it got here.
+  std::printf("Running main() from %s\n", __FILE__);
+  std::fflush(stdout);
   testing::InitGoogleTest(&argc, argv);
   { testing::ScopedTrace early(__FILE__, __LINE__, "gtest's watcher for the main thread"); }
   return RUN_ALL_TESTS();
