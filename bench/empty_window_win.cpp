@@ -1,7 +1,12 @@
 // The start-up benchmark's baseline: the least a program with one maximised
 // window does before its first idle message loop: register a class, create
-// the window, show it, paint it once.
+// the window, show it, paint it once. Built a second time as themed_window,
+// with the installer's manifest and the common controls it asks for, to
+// show what the themed look alone costs.
 #include <windows.h>
+#ifdef THEMED_LOOK
+#include <commctrl.h>
+#endif
 
 namespace {
 
@@ -16,6 +21,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+#ifdef THEMED_LOOK
+  INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+#endif
   WNDCLASSA window_class = {};
   window_class.lpfnWndProc = WindowProc;
   window_class.hInstance = instance;

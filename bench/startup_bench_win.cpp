@@ -1,7 +1,9 @@
 // Times the installer's start: from starting its process to its first idle
 // message loop after the first paint (WaitForInputIdle), against the empty
-// maximised window program built beside it. The two alternate, after one
-// start of each that is not counted, so both see the same cache.
+// maximised window program built beside it; and, to show where the
+// difference lies, against that window in the themed look and against it
+// holding the installer's controls. All alternate, after one start of each
+// that is not counted, so all see the same cache.
 //   startup_bench [starts]   default 7 of each
 #include <windows.h>
 
@@ -98,28 +100,41 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   const int starts = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 7;
-  const std::string installer = Beside(VELMORINE_EXE_NAME);
-  const std::string empty = Beside("empty_window.exe");
-  std::vector<double> ours, baseline;
+  // The installer and three windows that hold less and less of it.
+  enum { kInstaller, kEmpty, kThemed, kControls, kPrograms };
+  const std::string programs[kPrograms] = {Beside(VELMORINE_EXE_NAME), Beside("empty_window.exe"),
+                                           Beside("themed_window.exe"), Beside("controls_window.exe")};
+  std::vector<double> times[kPrograms];
   // The desktop first: under Wine the first window of a session starts the
   // desktop process, and a start that waits for it went idle before it had
   // painted. Started here, every start finds it, as on a user's machine.
   GetDesktopWindow();
   try {
-    TimeStart(installer);
-    TimeStart(empty);
-    for (int i = 0; i < starts; ++i) {
-      ours.push_back(TimeStart(installer));
-      baseline.push_back(TimeStart(empty));
-    }
+    for (const std::string& program : programs) TimeStart(program);
+    for (int i = 0; i < starts; ++i)
+      for (int p = 0; p < kPrograms; ++p) times[p].push_back(TimeStart(programs[p]));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "startup_bench: %s\n", e.what());
     return 1;
   }
-  const double ours_ms = Median(ours), baseline_ms = Median(baseline);
+  double ms[kPrograms];
+  for (int p = 0; p < kPrograms; ++p) ms[p] = Median(times[p]);
   std::fprintf(stderr, "  start-up: median of %d starts each\n", starts);
   std::printf("start-up to the first idle loop after the first paint vs an empty maximised window: "
               "ratio %.2f (%.1f ms vs %.1f ms)\n",
-              ours_ms / baseline_ms, ours_ms, baseline_ms);
+              ms[kInstaller] / ms[kEmpty], ms[kInstaller], ms[kEmpty]);
+  // Where the difference lies: the themed look the manifest asks for, the
+  // controls the window holds, and the rest, which is the installer's own.
+  const struct {
+    const char* what;
+    int ours, baseline;
+  } steps[] = {
+      {"  the empty window in the themed look vs the empty window", kThemed, kEmpty},
+      {"  the empty window with the installer's controls, themed, vs the empty window", kControls, kEmpty},
+      {"  start-up vs the empty window with the installer's controls", kInstaller, kControls},
+  };
+  for (const auto& step : steps)
+    std::printf("%s: ratio %.2f (%.1f ms vs %.1f ms)\n", step.what, ms[step.ours] / ms[step.baseline], ms[step.ours],
+                ms[step.baseline]);
   return 0;
 }

@@ -165,6 +165,18 @@ foreach(bench_src ${BENCHES})
     set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)
   endif()
 endforeach()
+# The empty window again, with the installer's manifest: a start-up
+# baseline with the themed look and nothing of ours. The controls window
+# has the same manifest.
+add_executable(themed_window WIN32 bench/empty_window_win.cpp)
+target_compile_definitions(themed_window PRIVATE THEMED_LOOK ${TOOL_API})
+foreach(themed themed_window controls_window)
+  target_sources(${themed} PRIVATE bench/themed_window.rc)
+  target_include_directories(${themed} PRIVATE ${PACK_GEN_DIR})
+  target_link_libraries(${themed} comctl32)
+endforeach()
+set_source_files_properties(bench/themed_window.rc PROPERTIES OBJECT_DEPENDS "${PACK_GEN_DIR}/setup.manifest")
+add_dependencies(startup_bench empty_window themed_window controls_window)
 
 # The Win32-free code, built natively under the sanitizers; its tests join
 # this build's CTest run.
