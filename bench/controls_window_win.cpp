@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "baseline_window.h"
+
 namespace {
 
 const char kFontName[] = "MS Sans Serif";
@@ -47,14 +49,6 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
   return 0;
 }
 
-LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProcA(window, message, wparam, lparam);
-}
-
 HWND Child(const char* window_class, const char* text, DWORD style, DWORD ex_style, RECT r, HWND parent,
            HFONT font) {
   const HWND child = CreateWindowExA(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
@@ -73,17 +67,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                              kFonts[i].charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, kFonts[i].name);
 
-  WNDCLASSA window_class = {};
-  window_class.lpfnWndProc = WindowProc;
-  window_class.hInstance = instance;
-  window_class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  window_class.lpszClassName = "ControlsWindow";
-  if (!RegisterClassA(&window_class)) return 1;
-  window_class.lpfnWndProc = PanelProc;
-  window_class.hbrBackground = nullptr;
-  window_class.lpszClassName = "ControlsPanel";
-  if (!RegisterClassA(&window_class)) return 1;
+  if (!RegisterBaselineClass(instance, "ControlsWindow")) return 1;
+  WNDCLASSA panel_class = {};
+  panel_class.lpfnWndProc = PanelProc;
+  panel_class.hInstance = instance;
+  panel_class.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  panel_class.lpszClassName = "ControlsPanel";
+  if (!RegisterClassA(&panel_class)) return 1;
 
   // The installer's window style and restored place.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
