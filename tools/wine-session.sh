@@ -7,6 +7,7 @@
 set -euo pipefail
 action=$1 prefix=$2 session=$3
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+. "$(dirname "$0")/wine-server.sh"
 
 free_display() {
   for n in $(seq 90 199); do
@@ -16,7 +17,7 @@ free_display() {
 }
 
 stop() {
-  if [ -d "$prefix" ]; then wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; fi
+  if [ -d "$prefix" ]; then stop_wine_server; fi
   if [ -f "$session/xvfb.pid" ]; then
     kill "$(cat "$session/xvfb.pid")" 2>/dev/null || true
     rm -f "$session/xvfb.pid" "$session/display"
@@ -81,10 +82,9 @@ case $action in
     make_template "$(dirname "$prefix")/wine-template"
     rm -rf "$prefix"
     cp -a "$(dirname "$prefix")/wine-template" "$prefix"
-    wineserver -p </dev/null >/dev/null 2>&1 || true
     # The first program starts Wine's own background processes; started here
     # they hold no test's output open.
-    timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+    start_wine_server 120 || true
     echo "wine session: prefix $prefix, display :$n"
     ;;
   stop)

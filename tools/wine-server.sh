@@ -1,0 +1,37 @@
+# Stopping and starting the Wine server of the prefix in WINEPREFIX; sourced
+# by tools/wine-session.sh and by the tests' Wine runner (cmake/wine-run.in).
+
+# This prefix's Wine processes (server, services, programs), found by their
+# environment.
+wine_processes() {
+  local p
+  for p in /proc/[0-9]*; do
+    tr '\0' '\n' 2>/dev/null <"$p/cmdline" | head -n 2 | grep -qE 'wine-preloader|wineserver|qemu-i386' || continue
+    tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "${p#/proc/}"
+  done
+  return 0
+}
+
+# Stops the server, then lists and kills what outlived it: under the
+# emulator a process of the prefix (services.exe, say) has been seen to
+# survive its server and hang the programs of the next one.
+stop_wine_server() {
+  local pids
+  wineserver -k 2>/dev/null || true
+  timeout 20 wineserver -w 2>/dev/null || true
+  pids=$(wine_processes)
+  if [ -n "$pids" ]; then
+    echo "wine: processes of $WINEPREFIX left after its server was stopped (killed):" >&2
+    ps -o pid,stat,etime,args -p "$(echo $pids | tr ' ' ,)" >&2 || true
+    kill -9 $pids 2>/dev/null || true
+    sleep 1
+  fi
+}
+
+# Starts a persistent server and a first program, which starts Wine's own
+# background processes; fails if that program has not ended within $1
+# seconds.
+start_wine_server() {
+  wineserver -p </dev/null >/dev/null 2>&1 || true
+  timeout "$1" wine cmd /c exit </dev/null >/dev/null 2>&1
+}
