@@ -60,14 +60,10 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// Only an existing directory on a drive letter is opened; a file path (the
+// installed pack's, say) opens at the current directory like anything else.
 std::string StartDirectory(const std::string& requested) {
-  if (HasDriveLetter(requested)) {
-    if (DirectoryExists(requested)) return requested;
-    // A file path: its directory part.
-    const size_t cut = requested.find_last_of('\\');
-    if (cut != std::string::npos && DirectoryExists(requested.substr(0, cut + 1)))
-      return requested.substr(0, cut + 1);
-  }
+  if (HasDriveLetter(requested) && DirectoryExists(requested)) return requested;
   return CurrentDirectory();
 }
 

@@ -172,13 +172,15 @@ class SelectDirectoryTest : public ::testing::Test {
 TEST_F(SelectDirectoryTest, OpensAtTheStartDirectoryAndCancelChangesNothing) {
   const TCurrentDirectoryKeeper cwd;
   ASSERT_TRUE(SetCurrentDirectoryA((tree / "here").c_str()));
+  ASSERT_TRUE(WriteWholeFile(tree / "Velmorine.zpk", "pack"));
   struct Case {
     std::string start;
     std::string shown;
   } cases[] = {
       {tree.Path() + "\\", tree.Path()},                      // as the field holds it
       {tree.Path(), tree.Path()},
-      {tree / "Velmorine.zpk", tree.Path()},                   // a file path: its directory
+      {tree / "Velmorine.zpk", tree / "here"},                 // an installed pack's path: not its folder
+      {tree / "missing.zpk", tree / "here"},                   // a file path that names nothing
       {tree / "missing\\deeper\\", tree / "here"},             // nothing there: current directory
       {"existing", tree / "here"},                              // no drive letter
       {"", tree / "here"},
