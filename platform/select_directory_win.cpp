@@ -7,7 +7,9 @@
 
 #include "platform/dialog_template_win.h"
 #include "platform/directories_win.h"
+#include "platform/directory_name_win.h"
 #include "platform/exceptions.h"
+#include "platform/os_error_win.h"
 #include "platform/window_link_win.h"
 
 namespace {
@@ -91,7 +93,12 @@ class TSelectDirDlg {
   void EnterSelectedDirectory();
   void ChangeDrive();
   void Accept();
-  std::string ResolveTypedName();
+  // The typed name as a full path; false, once the user was told why, when
+  // it cannot name a directory here.
+  bool ResolveTypedName(std::string& dir);
+  // lead, path and tail on the first line, the system's reason below.
+  void ShowError(const char* lead, const std::string& path = std::string(), const char* tail = "",
+                 DWORD reason = 0);
 
   HWND Item(int id) const { return GetDlgItem(dlg_, id); }
 
@@ -244,40 +251,71 @@ void TSelectDirDlg::ChangeDrive() {
   }
 }
 
-std::string TSelectDirDlg::ResolveTypedName() {
-  const int length = GetWindowTextLengthA(Item(idName));
-  std::string typed(static_cast<size_t>(length) + 1, '\0');
-  typed.resize(static_cast<size_t>(GetDlgItemTextA(dlg_, idName, &typed[0], length + 1)));
-  typed = Trimmed(typed);
-  if (typed.empty()) return shown_;
+bool TSelectDirDlg::ResolveTypedName(std::string& dir) {
+  // Read wide: the ANSI text would show a character the code page lacks as
+  // '?', and so name another directory.
+  HWND name = Item(idName);
+  const int length = GetWindowTextLengthW(name);
+  std::wstring typed(static_cast<size_t>(length) + 1, L'\0');
+  typed.resize(static_cast<size_t>(GetWindowTextW(name, &typed[0], length + 1)));
+  bool spellable = false;
+  const std::string text = Trimmed(AnsiText(typed, spellable));
+  if (!spellable) {
+    ShowError("The directory name has characters that this system's code page cannot spell.");
+    return false;
+  }
+  if (text.empty()) {
+    dir = shown_;
+    return true;
+  }
   // Relative names are relative to the shown directory.
   SetCurrentDirectoryA(shown_.c_str());
-  return DirectoryText(FullPathName(typed));
+  dir = text.size() > kLongestDirectoryPath ? text : DirectoryText(FullPathName(text));
+  if (dir.size() > kLongestDirectoryPath) {
+    static_assert(kLongestDirectoryPath == 259, "the message names the limit");
+    ShowError("The directory name is too long: at most 259 characters can be used.");
+    return false;
+  }
+  if (dir.empty()) MessageBeep(MB_ICONWARNING);
+  return !dir.empty();
+}
+
+void TSelectDirDlg::ShowError(const char* lead, const std::string& path, const char* tail, DWORD reason) {
+  std::string text = lead + path + tail;
+  if (reason != 0) text += "\r\n" + SysErrorMessage(reason);
+  MessageBoxA(dlg_, text.c_str(), "Error", MB_OK | MB_ICONERROR);
 }
 
 void TSelectDirDlg::Accept() {
-  const std::string dir = ResolveTypedName();
-  if (dir.empty()) {
-    MessageBeep(MB_ICONWARNING);
-    return;
-  }
-  if (!DirectoryExists(dir)) {
-    if (!(options_ & sdAllowCreate)) {
-      MessageBeep(MB_ICONWARNING);
+  std::string dir;
+  if (!ResolveTypedName(dir)) return;
+  DWORD error = 0;
+  switch (ProbePath(dir, error)) {
+    case TPathKind::Directory:
+      break;
+    case TPathKind::File:
+      ShowError("", dir, " is a file, not a directory.");
       return;
-    }
-    if ((options_ & sdPrompt) &&
-        MessageBoxA(dlg_, "The specified directory does not exist. Create it?", "Confirm",
-                    MB_YESNO | MB_ICONQUESTION) != IDYES)
+    case TPathKind::Unreadable:
+      ShowError("The directory ", dir, " cannot be read.", error);
       return;
-    if (options_ & sdPerformCreate) {
-      ForceDirectories(dir);
-      if (!DirectoryExists(dir)) {
-        const std::string text = "Unable to create directory\r\n" + dir;
-        MessageBoxA(dlg_, text.c_str(), "Error", MB_OK | MB_ICONERROR);
+    case TPathKind::Missing:
+      if (!(options_ & sdAllowCreate)) {
+        MessageBeep(MB_ICONWARNING);
         return;
       }
-    }
+      if ((options_ & sdPrompt) &&
+          MessageBoxA(dlg_, "The specified directory does not exist. Create it?", "Confirm",
+                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+      if (options_ & sdPerformCreate) {
+        error = CreateDirectoryPath(dir);
+        if (error != 0) {
+          ShowError("Unable to create directory ", dir, "", error);
+          return;
+        }
+      }
+      break;
   }
   chosen_ = dir;
   EndDialog(dlg_, IDOK);

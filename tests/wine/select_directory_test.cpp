@@ -13,6 +13,7 @@
 
 #include "platform/directories_win.h"
 #include "platform/exceptions.h"
+#include "platform/os_error_win.h"
 #include "platform/select_directory_win.h"
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/scratch_dir_win.h"
@@ -62,6 +63,8 @@ class DialogUser {
     return items;
   }
   void TypeName(HWND dialog, const std::string& name) { SetWindowTextA(NameEdit(dialog), name.c_str()); }
+  // As typed or pasted: characters the ANSI code page lacks included.
+  void TypeName(HWND dialog, const std::wstring& name) { SetWindowTextW(NameEdit(dialog), name.c_str()); }
   // Posted, not sent: the press may open a modal box that this thread answers.
   void Press(HWND dialog, int id) {
     if (!GetDlgItem(dialog, id)) throw ScriptFailure("no button " + std::to_string(id));
@@ -73,6 +76,14 @@ class DialogUser {
     });
     if (!box.shown) throw ScriptFailure(std::string("no dialog \"") + caption + "\"");
     if (!box.closed) throw ScriptFailure("window did not close");
+  }
+  // The next error box, read and closed with OK. (Any caption would find
+  // the directory dialog itself; a "Confirm" instead is left to the clean-up.)
+  SeenBox NextBox() {
+    const SeenBox box = AnswerBox(GetCurrentProcessId(), IDOK, kWaitMs, "Error");
+    if (!box.shown) throw ScriptFailure("no box \"Error\"");
+    if (!box.closed) throw ScriptFailure("box \"" + box.caption + "\" did not close with OK: " + box.text);
+    return box;
   }
   void Select(HWND list, const std::string& entry) {
     const LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
@@ -291,6 +302,9 @@ TEST_F(SelectDirectoryTest, OptionsDecideWhetherToAskAndCreate) {
 
 TEST_F(SelectDirectoryTest, DirectoryThatCannotBeCreatedKeepsTheDialogOpen) {
   ASSERT_TRUE(WriteWholeFile(tree / "blocker", "in the way"));
+  // What the system says when asked to make a directory where the file is.
+  ASSERT_FALSE(CreateDirectoryA((tree / "blocker").c_str(), nullptr));
+  const std::string reason = SysErrorMessage(GetLastError());
   std::string error;
   const DialogRun run = RunDialog(tree.Path(), 7, [&](DialogUser& u) {
     HWND dialog = u.Dialog();
@@ -306,8 +320,77 @@ TEST_F(SelectDirectoryTest, DirectoryThatCannotBeCreatedKeepsTheDialogOpen) {
     u.WaitUntilGone(dialog);
   });
   ExpectCancelled(run, tree.Path());
-  EXPECT_NE(error.find("Unable to create directory"), std::string::npos) << error;
+  // The first directory on the way that could not be made gives the reason.
+  EXPECT_EQ(error, "Unable to create directory " + (tree / "blocker\\sub") + "\r\n" + reason);
   EXPECT_TRUE(FileExists(tree / "blocker"));
+}
+
+std::wstring Wide(const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
+                                                      &wide[0], static_cast<int>(wide.size()))));
+  return wide;
+}
+
+// Whether the ANSI code page has a code for every character of text.
+bool Spellable(const std::wstring& text) {
+  BOOL defaulted = FALSE;
+  const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, &defaulted);
+  return size == 0 || !defaulted;  // no flags taken: a code page that spells everything
+}
+
+// A drive letter the system does not know.
+std::string MissingDrive() {
+  const DWORD drives = GetLogicalDrives();
+  for (char letter = 'Q'; letter <= 'Y'; ++letter)
+    if (!(drives & (1u << (letter - 'A')))) return std::string(1, letter) + ":";
+  return std::string();
+}
+
+// Names that cannot become a directory here are turned away with a box
+// that says why, before anything is asked or made; the dialog stays open
+// for another name.
+TEST_F(SelectDirectoryTest, NamesThatCannotBeUsedAreRefusedWithTheReason) {
+  ASSERT_TRUE(WriteWholeFile(tree / "blocker", "in the way"));
+  // Cyrillic and Hebrew: no ANSI code page but UTF-8 has both.
+  const std::wstring foreign = L"\x041F\x0440\x0438\x0432\x0435\x0442\x05E9\x05DC\x05D5\x05DD";
+  const std::string longName = tree / std::string(299 - tree.Path().size(), 'n');  // 300 in all
+  const std::string drive = MissingDrive();
+  ASSERT_FALSE(drive.empty());
+  GetFileAttributesA((drive + "\\").c_str());
+  const std::string driveReason = SysErrorMessage(GetLastError());
+  struct Case {
+    std::wstring typed;
+    std::string box;  // its text
+  } cases[] = {
+      {Wide(longName), "The directory name is too long: at most 259 characters can be used."},
+      {Wide(std::string(250, 'n')), "The directory name is too long: at most 259 characters can be used."},
+      {Wide(tree / "") + foreign, "The directory name has characters that this system's code page cannot spell."},
+      {Wide(tree / "blocker"), (tree / "blocker") + " is a file, not a directory."},
+      {Wide(tree / "blocker\\\\"), (tree / "blocker") + " is a file, not a directory."},
+      {Wide(drive + "\\games\\z"), "The directory " + drive + "\\games\\z cannot be read.\r\n" + driveReason},
+  };
+  const std::vector<std::string> before = tree.Names();
+  for (const Case& c : cases) {
+    const std::string where = "typed \"" + c.box + "\"";
+    if (c.typed.find(foreign) != std::wstring::npos && Spellable(foreign)) continue;  // a UTF-8 system
+    SeenBox box;
+    const DialogRun run = RunDialog(tree.Path(), 7, [&](DialogUser& u) {
+      HWND dialog = u.Dialog();
+      u.TypeName(dialog, c.typed);
+      u.Press(dialog, IDOK);
+      box = u.NextBox();
+      u.ExpectOpen(dialog, "the box");
+      u.Press(dialog, IDCANCEL);
+      u.WaitUntilGone(dialog);
+    });
+    ExpectCancelled(run, tree.Path(), where);
+    EXPECT_EQ(box.caption, "Error") << where;
+    EXPECT_EQ(box.text, c.box) << where;
+    EXPECT_EQ(tree.Names(), before) << where;
+  }
+  EXPECT_FALSE(IsDirectory(drive + "\\games"));
 }
 
 TEST_F(SelectDirectoryTest, ListsEnterDirectoriesAndShowTheFiles) {

@@ -1,0 +1,29 @@
+// A directory name as the user typed it, judged before the directory dialog
+// accepts it: whether the system can spell it, what is there, and making it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// The longest directory path the "A" calls take (MAX_PATH less its zero).
+constexpr size_t kLongestDirectoryPath = MAX_PATH - 1;
+
+// text in the ANSI code page. spellable is false when a character has no
+// code there (it stands as '?', and so would name another directory).
+std::string AnsiText(const std::wstring& text, bool& spellable);
+
+enum class TPathKind {
+  Directory,   // an existing directory
+  Missing,     // nothing there yet, on a drive that can be read
+  File,        // something that is not a directory
+  Unreadable,  // the system cannot tell: error holds its reason
+};
+// What is at path, a full path. A missing path on a drive whose root
+// cannot be read counts as unreadable, with the root's error.
+TPathKind ProbePath(const std::string& path, DWORD& error);
+
+// Creates dir, a full path, and its missing parents, parents first. The
+// system's error for the first one that could not be made, which stops
+// the rest; 0 once dir exists.
+DWORD CreateDirectoryPath(std::string dir);
