@@ -44,6 +44,15 @@ void TForm::SelectFirst() {
   if (first) SetFocus(first);
 }
 
+bool TForm::RestoreFocus() {
+  HWND control = focused_control_;
+  if (!control || !IsChild(handle_, control) || !IsWindowVisible(control) || !IsWindowEnabled(control))
+    control = GetNextDlgTabItem(handle_, nullptr, FALSE);
+  if (!control) return false;
+  SetFocus(control);
+  return true;
+}
+
 void TForm::Close() {
   TCloseAction action = TCloseAction::Free;
   if (OnClose) OnClose(action);
@@ -111,6 +120,15 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       Close();
       return 0;
+    // As a dialog does: when the window comes back (after a box or the
+    // directory dialog closes, say), the focus goes back to the control
+    // that had it, not to the window, where the keys do nothing.
+    case WM_ACTIVATE:
+      if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp) && RestoreFocus()) return 0;
+      break;
+    case WM_SETFOCUS:
+      if (RestoreFocus()) return 0;
+      break;
     default:
       break;
   }

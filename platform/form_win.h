@@ -57,8 +57,13 @@ class TForm : public TWinControl {
   // Runs OnCreate; an exception goes to the application's error box.
   void RunOnCreate();
   void SelectFirst();
+  void ControlFocused(TWinControl* control) override { focused_control_ = control->Handle(); }
 
  private:
+  // Gives the focus back to the control that had it last (else the first
+  // in the tab order); false when there is none.
+  bool RestoreFocus();
+  HWND focused_control_ = nullptr;
   // OnResize waits until the window and its children are all made.
   bool created_ = false;
   bool closed_ = false;

@@ -189,6 +189,9 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     }
+    case WM_SETFOCUS:
+      if (parent_) parent_->ControlFocused(this);
+      break;
     case WM_SETCURSOR:
       if (Screen && Screen->Cursor() != crDefault) {
         Screen->ApplyCursor();

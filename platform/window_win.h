@@ -124,6 +124,10 @@ class TWinControl : public TControl {
   void CreateChildren(int dpi);
   // The part of the client area that aligned children share.
   virtual TRect AlignArea() const;
+  // A control took the focus; passed up to the form, which keeps it.
+  virtual void ControlFocused(TWinControl* control) {
+    if (parent_) parent_->ControlFocused(control);
+  }
 
   HWND handle_ = nullptr;
   int dpi_ = 96;

@@ -55,6 +55,28 @@ void TButton::CreateHandle(HWND parent_handle, int dpi) {
   CreateChildWindow("BUTTON", BS_PUSHBUTTON | (TabStop ? WS_TABSTOP : 0), 0, parent_handle, dpi);
 }
 
+// As in a dialog, the focused button is the default one, so that Enter
+// presses it; the dialog manager, which finds no default button of its own
+// in our window, takes that style back when Tab moves the focus, and is not
+// let.
+LRESULT TButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      focused_ = msg == WM_SETFOCUS;
+      const LRESULT result = TWinControl::WndProc(msg, wp, lp);
+      DefaultProc(BM_SETSTYLE, focused_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+      return result;
+    }
+    case BM_SETSTYLE:
+      if (focused_ && (wp & BS_TYPEMASK) == BS_PUSHBUTTON) wp = (wp & ~BS_TYPEMASK) | BS_DEFPUSHBUTTON;
+      break;
+    default:
+      break;
+  }
+  return TWinControl::WndProc(msg, wp, lp);
+}
+
 bool TButton::Command(WORD code) {
   if (code != BN_CLICKED) return false;
   Click();

@@ -37,6 +37,10 @@ class TButton : public TWinControl {
 
  protected:
   bool Command(WORD code) override;
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  bool focused_ = false;
 };
 
 class TEdit : public TWinControl {
