@@ -5,6 +5,7 @@
 #include "platform/controls_win.h"
 #include "platform/exceptions.h"
 #include "platform/module_path.h"
+#include "platform/system_box_win.h"
 #include "platform/window_link_win.h"
 
 TApplication* Application = nullptr;
@@ -149,7 +150,7 @@ HWND TApplication::BoxOwner() const {
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
-  return ::MessageBoxA(BoxOwner(), text.c_str(), caption.c_str(), flags);
+  return ShowSystemBox(BoxOwner(), text, caption, flags);
 }
 
 void TApplication::ShowException(const std::exception& e) { ShowError(e.what()); }
@@ -162,7 +163,7 @@ void TApplication::ShowError(const std::string& message) {
 }
 
 void TApplication::ShowErrorBox(const std::string& message) {
-  ::MessageBoxA(BoxOwner(), ErrorBoxText(message).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+  ShowSystemBox(BoxOwner(), ErrorBoxText(message), title_, MB_OK | MB_ICONERROR);
 }
 
 std::string TApplication::ExceptionText(std::exception_ptr error) {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/application_win.h"
+#include "platform/system_box_win.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class DefaultCursorScope {
 
 int MessageBoxKeepCursor(const std::string& text, UINT flags) {
   DefaultCursorScope cursor;
-  if (!Application) return MessageBoxA(nullptr, text.c_str(), "", flags);
+  if (!Application) return MessageBoxA(nullptr, BoxText(text).c_str(), "", flags);
   return Application->MessageBox(text, "", flags);
 }
 

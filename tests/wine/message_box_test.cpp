@@ -8,6 +8,9 @@
 #include <string>
 
 #include "platform/application_win.h"
+#include "platform/exceptions.h"
+#include "platform/show_message_win.h"
+#include "platform/system_box_win.h"
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/scratch_dir_win.h"
 #include "text/dictionary.h"
@@ -114,6 +117,65 @@ TEST_F(MessageBoxes, OutsideAHandlerItOnlyBeeps) {
   }
   SeenBox seen = ShowAndAnswer([] { ShowCurrentException(); }, IDOK, 1500);
   EXPECT_FALSE(seen.shown);
+}
+
+// Texts far longer than a box can show, through every way a box is shown:
+// the box comes, the process lives, and the text is cut with "...".
+TEST_F(MessageBoxes, HugeTextsAreCutInTheRealBox) {
+  const std::string huge(300000, 'x');
+  const std::string cut_line = std::string(kMaxBoxLine - 3, 'x') + "...";
+  ASSERT_TRUE(WriteWholeFile(dir_ / "huge.dic", "[Common]\r\nRegistry error 1=" + huge + "\r\n"));
+  Dictionary->SetDictFileName(dir_ / "huge.dic");
+  const struct {
+    const char* way;
+    std::function<void()> show;
+    std::string expected;
+  } ways[] = {
+      // The reason on a later line stays.
+      {"a translated message", [] { ShowInfoMessage({ArgStr("Registry error 1"), ArgStr("Path"), ArgStr("Key")}); },
+       cut_line + "\r\nPath\r\nKey"},
+      {"a plain message", [&] { ShowMessage(huge); }, cut_line},
+      {"an exception", [&] {
+         try {
+           throw Exception("Cannot open file " + huge);
+         } catch (...) {
+           ShowCurrentException();
+         }
+       },
+       "Cannot open file " + std::string(kMaxBoxLine - 3 - 17, 'x') + "..."},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    const SeenBox seen = ShowAndAnswer(w.show);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, w.expected);
+    EXPECT_TRUE(seen.closed);
+  }
+}
+
+// Where the cut falls: a text within the limits stays as it is.
+TEST(BoxText, CutsOverlongLinesThenTooManyLinesThenTheWhole) {
+  const std::string line(kMaxBoxLine, 'a'), longer(kMaxBoxLine + 1, 'a');
+  const std::string cut = std::string(kMaxBoxLine - 3, 'a') + "...";
+  std::string many_lines, first_lines;
+  for (size_t i = 0; i < kMaxBoxLines + 5; ++i) {
+    many_lines += "line\r\n";
+    if (i < kMaxBoxLines) first_lines += "line\r\n";
+  }
+  std::string wide_lines;  // within the line limits, past the whole's
+  for (int i = 0; i < 5; ++i) wide_lines += line + "\r\n";
+  const struct {
+    const char* name;
+    std::string text, expected;
+  } cases[] = {
+      {"empty", "", ""},
+      {"a line at the limit", line + "\r\nreason", line + "\r\nreason"},
+      {"a line past it", "x\r\n" + longer + "\r\nreason", "x\r\n" + cut + "\r\nreason"},
+      {"a last line past it", longer, cut},
+      {"too many lines", many_lines, first_lines + "..."},
+      {"too much in all", wide_lines, wide_lines.substr(0, kMaxBoxText - 3) + "..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BoxText(c.text), c.expected) << c.name;
 }
 
 }  // namespace

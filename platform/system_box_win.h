@@ -1,0 +1,22 @@
+// The one way a message box reaches the system.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+
+// Longer texts are cut with "...": the system's box does not survive a text
+// of some hundred thousand characters, and nobody reads one in a box.
+constexpr size_t kMaxBoxLine = 1000;   // characters of one line
+constexpr size_t kMaxBoxLines = 50;    // lines
+constexpr size_t kMaxBoxText = 4000;   // characters in all
+
+// The text as a box shows it: each overlong line cut, so that a reason on a
+// later line stays, then the lines and the whole within the limits above.
+// Never cuts a character of a double-byte code page in two.
+std::string BoxText(const std::string& text);
+
+// MessageBoxA with the text cut to what a box shows. Captions are the
+// application's title or texts of our own.
+int ShowSystemBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
