@@ -5,6 +5,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/system_error_win.h"
+#include "platform/system_path.h"
 
 namespace {
 
@@ -37,18 +38,6 @@ HANDLE OpenHandle(const std::wstring& name, unsigned mode) {
   return CreateFileW(name.c_str(), a.access, a.share, nullptr, a.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// The name as the user reads it: characters outside the ANSI code page
-// become '?'.
-std::string AnsiName(const std::wstring& name) {
-  const int size = WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), nullptr, 0,
-                                       nullptr, nullptr);
-  std::string result(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0)
-    WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), &result[0], size, nullptr,
-                        nullptr);
-  return result;
-}
-
 [[noreturn]] void RaiseOpenFailed(const std::string& name, unsigned mode, DWORD error) {
   if (mode == fmCreate) RaiseSystemError<EFCreateError>("Cannot create file " + name, error);
   RaiseSystemError<EFOpenError>("Cannot open file " + name, error);
@@ -78,7 +67,7 @@ TFileStream::TFileStream(const std::string& file_name, unsigned mode)
 }
 
 TFileStream::TFileStream(const std::wstring& file_name, unsigned mode)
-    : file_name_(AnsiName(file_name)), handle_(OpenHandle(file_name, mode)) {
+    : file_name_(AnsiPath(TSystemPath{file_name})), handle_(OpenHandle(file_name, mode)) {
   if (!handle_) RaiseOpenFailed(file_name_, mode, GetLastError());
 }
 

@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "platform/strings.h"
+#include "platform/system_path.h"
 
 class TIniFile {
  public:
-  explicit TIniFile(std::string file_name) : file_name_(std::move(file_name)) {}
+  explicit TIniFile(const std::string& file_name) : file_name_(SystemPath(file_name)) {}
+  explicit TIniFile(TSystemPath file_name) : file_name_(std::move(file_name)) {}
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
 
-  const std::string& FileName() const { return file_name_; }
+  const TSystemPath& FileName() const { return file_name_; }
 
   // Assigns each key of the section, in file order, to list through a Values
   // write of the value the profile reader gives for that key: empty values
@@ -28,7 +30,7 @@ class TIniFile {
   // the file cannot be read.
   bool ReadSectionLines(const std::string& section, std::vector<std::string>& lines) const;
 
-  std::string file_name_;
+  TSystemPath file_name_;
 };
 
 // Each key of the section's lines, in order, with the value the profile

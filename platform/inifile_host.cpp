@@ -4,7 +4,7 @@
 #include "platform/profile_parser.h"
 
 bool TIniFile::ReadSectionLines(const std::string& section, std::vector<std::string>& lines) const {
-  std::ifstream in(file_name_, std::ios::binary);
+  std::ifstream in(file_name_.name, std::ios::binary);
   if (!in) return false;
   std::string content;
   char chunk[65536];

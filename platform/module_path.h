@@ -3,5 +3,12 @@
 
 #include <string>
 
+#include "platform/system_path.h"
+
 // The full path of the running executable; empty when it cannot be found.
 std::string ApplicationExeName();
+// That path as the system spells it, with its extension replaced by ext (or
+// ext appended when it has none): a file beside the program, found also in
+// a folder the ANSI code page cannot spell. Empty when the program's own
+// path cannot be found.
+TSystemPath ApplicationExePathWithExt(const std::string& ext);

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include "platform/module_path.h"
+#include "platform/strings.h"
 
 std::string ApplicationExeName() {
   std::string buf;
@@ -14,4 +15,9 @@ std::string ApplicationExeName() {
     }
   }
   return "";
+}
+
+TSystemPath ApplicationExePathWithExt(const std::string& ext) {
+  const std::string exe = ApplicationExeName();
+  return TSystemPath{exe.empty() ? exe : ChangeFileExt(exe, ext)};
 }

@@ -30,3 +30,19 @@ std::string ApplicationExeName() {
 std::wstring ApplicationExeNameW() {
   return ModuleFileName<wchar_t>([](wchar_t* buf, DWORD size) { return GetModuleFileNameW(nullptr, buf, size); });
 }
+
+TSystemPath ApplicationExePathWithExt(const std::string& ext) {
+  TSystemPath path{ApplicationExeNameW()};
+  if (path.empty()) return path;
+  // The extension's dot must lie in the file name, not in a folder's; the
+  // system's full path of a module separates its folders with "\\".
+  for (size_t i = path.name.size(); i-- > 0 && path.name[i] != L'\\';) {
+    if (path.name[i] == L'.') {
+      path.name.resize(i);
+      break;
+    }
+  }
+  // Extensions are ASCII.
+  for (const char c : ext) path.name.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+  return path;
+}

@@ -1,6 +1,7 @@
 #include "text/dictionary.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/inifile.h"
 #include "platform/module_path.h"
@@ -28,27 +29,34 @@ std::string TDictionary::DictFileName() {
   return stored_file_name_;
 }
 
-void TDictionary::SetDictFileName(const std::string& path) {
-  if (UpperCase(path) == UpperCase(stored_file_name_)) return;
+void TDictionary::SetDictFileName(const std::string& path) { SetDictFile(path, SystemPath(path)); }
+
+void TDictionary::SetDictFile(const std::string& ansi, TSystemPath path) {
+  if (UpperCase(ansi) == UpperCase(stored_file_name_)) return;
   // Every page is emptied, also when no path was stored: pages read while
   // the path was empty would otherwise never see the new file.
   for (int i = 0; i < Count(); ++i) static_cast<TDictPage*>(Objects(i))->ResetPage();
-  stored_file_name_ = path;
+  stored_file_name_ = ansi;
+  system_file_name_ = std::move(path);
   file_name_explicit_ = true;
 }
 
 void TDictionary::DefaultDictFileName() {
   if (file_name_explicit_) return;
-  std::string exe = ApplicationExeName();
+  // From the wide name: beside a program in a folder the ANSI code page
+  // cannot spell, the ANSI name leads nowhere.
+  TSystemPath path = ApplicationExePathWithExt(".dic");
   // Without our own path, ".dic" alone would name a file in some other
   // directory; read no file instead.
-  if (exe.empty()) return;
-  SetDictFileName(ChangeFileExt(exe, ".dic"));
+  if (path.empty()) return;
+  const std::string ansi = AnsiPath(path);
+  SetDictFile(ansi, std::move(path));
   file_name_explicit_ = false;
 }
 
 void TDictionary::LoadPage(TDictPage& page) {
-  TIniFile ini(DictFileName());
+  if (stored_file_name_.empty()) DefaultDictFileName();  // as DictFileName does
+  TIniFile ini(system_file_name_);
   ini.ReadSectionValues(page.PageName(), page);
 }
 

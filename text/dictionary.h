@@ -6,6 +6,7 @@
 
 #include "platform/char_set.h"
 #include "platform/strings.h"
+#include "platform/system_path.h"
 
 class TDictPage;
 
@@ -40,7 +41,14 @@ class TDictionary : public TStringList {
   bool FileNameExplicit() const { return file_name_explicit_; }
 
  private:
+  // Sets the path; path is the file as the system spells it, ansi how the
+  // user reads it.
+  void SetDictFile(const std::string& ansi, TSystemPath path);
+
   std::string stored_file_name_;
+  // The file that is read: the stored name, or the program's own wide path
+  // when that was derived from it.
+  TSystemPath system_file_name_;
   bool file_name_explicit_ = false;
 };
 

@@ -1,16 +1,77 @@
-// The real installer with a dictionary file far larger than its few message
-// templates need: whatever the file, the install ends with its message.
+// The dictionary file beside the program: found in a folder whose name the
+// ANSI code page cannot spell, and read whatever its size.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "platform/application_win.h"
+#include "platform/system_path.h"
 #include "tests/support/installer_driver_win.h"
 #include "tests/support/pack_entries_win.h"
 #include "tests/support/scratch_dir_win.h"
+#include "text/message_box_win.h"
+#include "text/text_module.h"
 
 namespace {
+
+constexpr char kChildSwitch[] = "--show-registry-error";
+
+// The child: this program, copied beside a dictionary, shows the message the
+// registry store shows for a key left open.
+int ShowRegistryError() {
+  TApplication application;
+  application.SetTitle("Velmorine");
+  TextModule text_module;
+  ShowInfoMessage({ArgStr("Registry error 1"), ArgStr("Old\\Key"), ArgStr("New")});
+  return 0;
+}
+
+std::wstring SelfPathW() {
+  wchar_t buffer[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+  return buffer;
+}
+
+bool WriteWholeFileW(const std::wstring& path, const std::string& data) {
+  const HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&
+                  written == data.size();
+  CloseHandle(file);
+  return ok;
+}
+
+TEST(DictionaryBesideTheProgram, IsFoundInAFolderWhoseNameTheAnsiCodePageCannotSpell) {
+  ScratchDir scratch;
+  // "Test" in Russian and "Japan" in Japanese.
+  const std::wstring folder = SystemPath(scratch.Path()).name + L"\\\x0422\x0435\x0441\x0442\x65E5\x672C";
+  const std::wstring exe = folder + L"\\VelmorineSetup.exe", dic = folder + L"\\VelmorineSetup.dic";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  ASSERT_TRUE(CopyFileW(SelfPathW().c_str(), exe.c_str(), TRUE));
+  ASSERT_TRUE(WriteWholeFileW(dic, "[Common]\r\nRegistry error 1=Key % was left open.|Opening:\r\n"));
+  {
+    // Started by its relative name: no ANSI spelling of the folder needed.
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
+    ChildProcess child("VelmorineSetup.exe", kChildSwitch);
+    SetCurrentDirectoryW(previous);
+    ASSERT_TRUE(child.Started());
+    const SeenBox box = AnswerBox(child.Id());
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.text, "Key Old\\Key was left open.\r\nOpening:\r\nNew");
+    EXPECT_EQ(child.WaitForExit(kBoxTimeout), 0u);
+  }
+  // The scratch directory's clean-up goes by ANSI names.
+  EXPECT_TRUE(DeleteFileW(exe.c_str()));
+  EXPECT_TRUE(DeleteFileW(dic.c_str()));
+  EXPECT_TRUE(RemoveDirectoryW(folder.c_str()));
+}
 
 // A "Common" section of about 10 MB: one long entry, then the templates.
 std::string LargeDictionary() {
@@ -42,3 +103,11 @@ TEST(LargeDictionaryInstall, InstallBesideA10MegabyteDictionaryEndsWithItsMessag
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], kChildSwitch) == 0) return ShowRegistryError();
+  testing::InitGoogleTest(&argc, argv);
+  // As the other Wine tests' main: gtest's own thread starts in a quiet process.
+  { testing::ScopedTrace early(__FILE__, __LINE__, "gtest's watcher for the main thread"); }
+  return RUN_ALL_TESTS();
+}
