@@ -37,7 +37,7 @@ foreach(layer ${LAYERS} app)
   velmorine_layer(${layer} ${${layer}_PORTABLE} ${${layer}_WIN})
 endforeach()
 target_link_libraries(velmorine_platform PUBLIC ${SYSTEM_LIBS})
-foreach(layer ${LAYERS})
+foreach(layer ${LAYERS} app)
   target_compile_definitions(velmorine_${layer} PRIVATE ${INSTALLER_API})
 endforeach()
 # Every layer, for the tests and benchmarks.
