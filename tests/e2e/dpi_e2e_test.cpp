@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/common/gradient_colour.h"
+#include "tests/support/window_drawn_win.h"
 #include "tests/support/wine_support_win.h"
 #include "ui/card_layout.h"
 
@@ -489,17 +490,6 @@ void SignalInstallerStarted() {
   CloseHandle(event);
 }
 
-// Drawn, in the state asked for, with the program idle.
-bool WaitUntilDrawn(HWND window, DWORD process_id, bool maximised = true) {
-  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, process_id);
-  for (int i = 0; i < 100 && IsZoomed(window) != maximised; ++i) Sleep(100);
-  bool idle = !process || WaitForInputIdle(process, kStartTimeout) == 0;
-  if (process) CloseHandle(process);
-  for (int i = 0; i < 100 && GetUpdateRect(window, nullptr, FALSE); ++i) Sleep(100);
-  Sleep(1000);
-  return idle && IsZoomed(window) == maximised;
-}
-
 void DpiWindow::TestBody() {
   {
     HDC screen = GetDC(nullptr);
@@ -512,7 +502,7 @@ void DpiWindow::TestBody() {
   const HWND window = app.WaitForWindow("Velmorine", kStartTimeout);
   SignalInstallerStarted();
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(WaitUntilDrawn(window, app.Id()));
+  ASSERT_EQ(WaitUntilDrawn(window, app.Id(), true, kStartTimeout), "");
 
   const HWND panel1 = GetWindow(window, GW_CHILD);
   ASSERT_NE(panel1, nullptr);
@@ -653,8 +643,7 @@ void DpiWindow::TestBody() {
 
   // Restored: the placement scaled, and the panel centred in it again.
   ShowWindowAsync(window, SW_RESTORE);
-  for (int i = 0; i < 100 && IsZoomed(window); ++i) Sleep(100);
-  ASSERT_TRUE(WaitUntilDrawn(window, app.Id(), false));
+  ASSERT_EQ(WaitUntilDrawn(window, app.Id(), false, kStartTimeout), "");
   const RECT restored = ClientRectOf(window);
   EXPECT_EQ(restored.right, S(688));
   EXPECT_EQ(restored.bottom, S(453));

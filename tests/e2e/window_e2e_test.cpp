@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/common/gradient_colour.h"
+#include "tests/support/window_drawn_win.h"
 #include "tests/support/wine_support_win.h"
 #include "ui/card_layout.h"
 
@@ -28,9 +29,7 @@ class InstallerWindow : public ::testing::Test {
     ASSERT_TRUE(app_.Started());
     window_ = app_.WaitForWindow("Velmorine", kStartTimeout);
     ASSERT_NE(window_, nullptr);
-    // Let the first paint finish.
-    for (int i = 0; i < 50 && !IsZoomed(window_); ++i) Sleep(100);
-    Sleep(1500);
+    ASSERT_EQ(WaitUntilDrawn(window_, app_.Id(), true, kStartTimeout), "");
   }
   ChildProcess app_{VELMORINE_EXE_PATH};
   HWND window_ = nullptr;

@@ -2,6 +2,14 @@
 
 #include "tests/support/wine_support_win.h"
 
+namespace {
+
+// How long a box's text may take to be readable: on a busy machine its
+// modal loop can be slow to run.
+constexpr DWORD kBoxTextWait = 20000;
+
+}  // namespace
+
 SeenBox AnswerBox(DWORD process_id, int button, DWORD timeout_ms, const std::string& caption,
                   const WhileBoxOpen& while_open) {
   SeenBox seen;
@@ -12,7 +20,8 @@ SeenBox AnswerBox(DWORD process_id, int button, DWORD timeout_ms, const std::str
   // A thread that has not pumped for a while counts as hung, and reading its
   // box then gives nothing until its modal loop runs.
   seen.text = DialogText(box);
-  for (int i = 0; i < 100 && seen.text.empty() && IsWindow(box); ++i) {
+  for (const DWORD start = GetTickCount();
+       seen.text.empty() && IsWindow(box) && GetTickCount() - start < kBoxTextWait;) {
     Sleep(20);
     seen.text = DialogText(box);
   }

@@ -82,15 +82,16 @@ TEST_F(DeckErrorBox, PaintsDuringTheBoxOpenNoSecondBox) {
   g_module = missing.Handle();
   g_error_shown = &error_shown;
   g_nested_done = false;
-  // Holds the box open until the nested paint is over (or for 5 s, so a
-  // second box cannot hang the test), and records every box.
+  // Holds the box open until the nested paint is over (for a box's wait at
+  // most, so a second box cannot hang the test), and records every box.
   BoxWatcher watcher([](HWND, const SeenBox&) {
-    for (int tick = 0; !g_nested_done && tick < 500; ++tick) Sleep(10);
+    const DWORD start = GetTickCount();
+    while (!g_nested_done && GetTickCount() - start < kBoxTimeout) Sleep(10);
   });
   SetTimer(nullptr, 0, 50, PaintFromTheBoxLoop);
   Paint(error_shown, missing.Handle());
   const std::vector<SeenBox> seen = watcher.Boxes();
-  EXPECT_TRUE(g_nested_done);
+  EXPECT_TRUE(g_nested_done) << "no paint from the box's loop while the box was open";
   EXPECT_TRUE(error_shown);
   EXPECT_EQ(seen.size(), 1u);
 }

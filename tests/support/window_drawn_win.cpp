@@ -1,0 +1,89 @@
+#include "tests/support/window_drawn_win.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kPollMs = 100;
+
+BOOL CALLBACK FindPendingChild(HWND child, LPARAM pending) {
+  if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+    *reinterpret_cast<bool*>(pending) = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// What the window is still waiting for, or empty.
+std::string Pending(HWND window, bool maximised, HANDLE process) {
+  if (!IsWindow(window)) return "the window, which is gone";
+  if (!IsWindowVisible(window) || IsIconic(window)) return "the window to be shown";
+  if (!IsZoomed(window) != !maximised) return maximised ? "the window to be maximised" : "the window to be restored";
+  if (GetUpdateRect(window, nullptr, FALSE)) return "the window to paint its update region";
+  bool pending = false;
+  EnumChildWindows(window, FindPendingChild, reinterpret_cast<LPARAM>(&pending));
+  if (pending) return "a child window to paint its update region";
+  if (process && WaitForInputIdle(process, 0) != 0) return "the program to be idle";
+  return std::string();
+}
+
+// The window's pixels as the screen shows them.
+std::vector<DWORD> Capture(HWND window) {
+  RECT r;
+  if (!GetWindowRect(window, &r) || r.right <= r.left || r.bottom <= r.top) return {};
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<DWORD> pixels;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (memory && bitmap) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    if (BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY)) {
+      GdiFlush();
+      const DWORD* first = static_cast<const DWORD*>(bits);
+      pixels.assign(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
+    }
+    SelectObject(memory, old);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  if (memory) DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+}  // namespace
+
+std::string WaitUntilDrawn(HWND window, DWORD process_id, bool maximised, DWORD timeout_ms) {
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, process_id);
+  const DWORD start = GetTickCount();
+  std::vector<DWORD> previous;
+  std::string waiting;
+  for (;;) {
+    waiting = Pending(window, maximised, process);
+    if (waiting.empty()) {
+      std::vector<DWORD> capture = Capture(window);
+      // Equal to the look before, with nothing pending in between: no
+      // paint was still on its way to the screen.
+      if (!capture.empty() && capture == previous) break;
+      previous = std::move(capture);
+      waiting = "two captures of the window in turn to be equal";
+    } else {
+      previous.clear();
+    }
+    if (GetTickCount() - start >= timeout_ms) break;
+    Sleep(kPollMs);
+  }
+  if (process) CloseHandle(process);
+  if (waiting.empty()) return waiting;
+  return "not drawn within " + std::to_string(timeout_ms / 1000) + " s: still waiting for " + waiting;
+}
