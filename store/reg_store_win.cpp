@@ -25,16 +25,16 @@ class KeyRelease {
 tCipherReg::tCipherReg() { SetRootKey(HKEY_LOCAL_MACHINE); }
 
 bool tCipherReg::SafeOpenKey(const std::string& key, bool canCreate) {
-  // Another thread is turned away before it touches the open key: closing
-  // that key would race with the main thread, which owns it.
-  if (GetCurrentThreadId() != MainThreadID) {
-    ShowInfoMessage({ArgStr("Registry error 2"), ArgStr(key)});
-    return false;
-  }
+  // A key found open is closed and reported first, whichever thread finds
+  // it; only then is another thread turned away.
   if (CurrentKey()) {
     const std::string oldPath = CurrentPath();
     CloseKey();
     ShowInfoMessage({ArgStr("Registry error 1"), ArgStr(oldPath), ArgStr(key)});
+  }
+  if (GetCurrentThreadId() != MainThreadID) {
+    ShowInfoMessage({ArgStr("Registry error 2"), ArgStr(key)});
+    return false;
   }
   try {
     return OpenKey(key, canCreate);

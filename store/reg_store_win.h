@@ -14,9 +14,9 @@ class tCipherReg : public TRegistry {
 
   tCipherReg();
 
-  // Opens Key for the main thread only. A call from another thread is
-  // reported and refused, leaving the store as it was; a key found still
-  // open is closed and reported.
+  // Opens Key for the main thread only. A key found still open is closed
+  // and reported first; then a call from another thread is reported and
+  // refused, opening nothing.
   bool SafeOpenKey(const std::string& key, bool canCreate);
   // Closes the key; from then on closes no longer wait for the flush.
   void ReleaseKey();

@@ -267,9 +267,10 @@ bool WaitPumpingMessages(HANDLE handle, DWORD timeoutMs) {
   }
 }
 
-// The other thread must not touch the store's key either: here the key that
-// a failed write left open stays for the main thread to report.
-TEST_F(RegStoreTest, AnotherThreadIsTurnedAwayBeforeItTouchesTheStore) {
+// A key that a failed write left open is closed and reported by whichever
+// call finds it, one from another thread too; that thread is turned away
+// only then, and opens nothing.
+TEST_F(RegStoreTest, AnotherThreadReportsAKeyLeftOpenThenIsTurnedAway) {
   SetRawValue(kProduct, "Zorvanel", REG_SZ, "C:\\Games\\\0"s);
   EXPECT_THROW(store.WriteValue("Pack", kRefusedValueName, "x"), ERegistryException);
   const HKEY leftOpen = store.CurrentKey();
@@ -286,18 +287,19 @@ TEST_F(RegStoreTest, AnotherThreadIsTurnedAwayBeforeItTouchesTheStore) {
   EXPECT_EQ(results.read, "default");
   EXPECT_FALSE(results.hasSubKey);
   EXPECT_FALSE(GetRawValue(kPack, "Pack6").exists) << "the write went through";
-  EXPECT_EQ(boxes.Texts(), (Texts{"Registry error 2\r\n\\SOFTWARE\\Zorvanel\\",
+  EXPECT_EQ(boxes.Texts(), (Texts{"Registry error 1\r\n" + kPack + "\r\n\\SOFTWARE\\Zorvanel\\",
+                                  "Registry error 2\r\n\\SOFTWARE\\Zorvanel\\",
                                   "Registry error 2\r\n\\SOFTWARE\\Zorvanel\\",
                                   "Registry error 2\r\n\\SOFTWARE\\Zorvanel\\Pack"}));
-  EXPECT_EQ(store.CurrentKey(), leftOpen);
-  EXPECT_EQ(store.CurrentPath(), kPack);
-  EXPECT_FALSE(store.LazyWrite()) << "nothing was released";
+  EXPECT_EQ(store.CurrentKey(), nullptr);
+  EXPECT_EQ(store.CurrentPath(), "");
+  EXPECT_FALSE(HandleIsOpen(leftOpen));
+  EXPECT_FALSE(store.LazyWrite()) << "closed as found, nothing released";
 
-  // The main thread is still served, and finds its own key left open.
+  // The main thread is still served, and finds nothing left open.
   boxes.Clear();
   EXPECT_EQ(store.ReadValue("", "Zorvanel", "default"), "C:\\Games\\");
-  EXPECT_EQ(boxes.Texts(),
-            Texts{"Registry error 1\r\n" + kPack + "\r\n\\SOFTWARE\\Zorvanel\\"});
+  EXPECT_EQ(boxes.Texts(), Texts{});
 }
 
 TEST_F(RegStoreTest, LazyWriteTurnsOnWithTheFirstReleaseAndStaysOn) {
