@@ -37,6 +37,10 @@ class EntriesBefore {
   }
 
   void Restore(const PackValue (&values)[3]) const {
+    // A write that raised leaves its key open for the next operation to
+    // report; here the next operation is our own clean-up, which knows of
+    // it and closes it quietly: the user gets one explanation.
+    RegStore->CloseKey();
     for (size_t i = 0; i < entries_.size(); ++i) {
       const Entry& entry = entries_[i];
       try {
@@ -44,6 +48,7 @@ class EntriesBefore {
         if (entry.kind == Kind::Missing) RegStore->DeleteValue(kPackSubKey, values[i].name);
       } catch (const ERegistryException&) {
         // Nothing more can be done; the user is told it is not registered.
+        RegStore->CloseKey();
       }
     }
     if (!key_existed_) RegStore->DeleteEmptyKey(kPackSubKey);

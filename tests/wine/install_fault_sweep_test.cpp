@@ -15,6 +15,12 @@
 
 namespace {
 
+std::string BoxTexts(const RunReport& report) {
+  std::string texts;
+  for (const SeenBox& box : report.boxes) texts += "[" + box.text.substr(0, 120) + "] ";
+  return texts;
+}
+
 class InstallFaultSweep : public InstallSweepTest {
  protected:
   void SetUp() override { Prepare(VELMORINE_EXE_PATH); }
@@ -28,6 +34,9 @@ class InstallFaultSweep : public InstallSweepTest {
     InstallerWindow window;
     window.SetDirectoryText(layout.DirectoryText());
     const RunReport report = Install(window, fault, k);
+    // One click, one box: the completion or the error alone, never a
+    // report of a key that our own clean-up found left open.
+    EXPECT_EQ(report.boxes.size(), 1u) << where << ": " << BoxTexts(report);
     EXPECT_TRUE(injector_.Fired()) << where << ": the install made fewer calls this time";
     if (!injector_.Fired()) return false;
     EXPECT_EQ(injector_.Calls()[k - 1].function, calls_[k - 1].function) << where << ": another call came there";
