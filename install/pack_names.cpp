@@ -2,9 +2,17 @@
 
 #include "platform/strings.h"
 
+namespace {
+
+// Windows takes '/' for '\\' in a path.
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
 std::string PackDirectory(const std::string& text) {
-  std::string dir = ExtractFilePath(text);
-  while (!dir.empty() && dir.back() == '\\') dir.pop_back();
+  const size_t end = text.find_last_of("\\/:");
+  std::string dir = end == std::string::npos ? std::string() : text.substr(0, end + 1);
+  while (!dir.empty() && IsSeparator(dir.back())) dir.pop_back();
   return dir;
 }
 

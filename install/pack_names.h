@@ -10,8 +10,9 @@ inline constexpr char kPackSubKey[] = "Pack";
 // The game's own value under its key: its directory.
 inline constexpr char kGameDirectoryValue[] = "Zorvanel";
 
-// The directory part of the field's text (up to its last '\\' or ':'),
-// without trailing backslashes. Empty when the text names no directory.
+// The directory part of the field's text (up to its last '\\', '/' or
+// ':'), without trailing separators. Empty when the text names no
+// directory.
 std::string PackDirectory(const std::string& text);
 // dir + "\\" + title + ".zpk".
 std::string PackFilePath(const std::string& dir, const std::string& title);

@@ -1,7 +1,8 @@
 // Where the pack file goes when the game's directory value is not a full
 // path: the installer resolves it as the system does (environment
-// references only in an expandable value), before it creates anything, and
-// the pack file, the completion box and Pack6 all name that one full path.
+// references only in an expandable value, '/' as a separator), before it
+// creates anything, and the pack file, the completion box and Pack6 all
+// name that one full path.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,12 @@
 namespace {
 
 constexpr char kVariable[] = "VELMORINE_E2E_GAMES";
+
+std::string WithForwardSlashes(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
 
 TEST(InstallLocationTest, APathRelativeOrWithEnvironmentReferencesBecomesOneFullPath) {
   ScratchDir scratch;
@@ -40,6 +47,9 @@ TEST(InstallLocationTest, APathRelativeOrWithEnvironmentReferencesBecomesOneFull
       {"an expandable value", std::string("%") + kVariable + "%\\Games\\", REG_EXPAND_SZ, scratch / "Games"},
       {"the same text, not expandable", std::string("%") + kVariable + "%\\Games\\", REG_SZ,
        start_dir + "\\%" + kVariable + "%\\Games"},
+      // Windows takes '/' for a separator: the pack goes into the folder named.
+      {"forward slashes", WithForwardSlashes(scratch / "fs\\z\\"), REG_SZ, scratch / "fs\\z"},
+      {"a forward slash at the end", scratch / "mixed\\z/", REG_SZ, scratch / "mixed\\z"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

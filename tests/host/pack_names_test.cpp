@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(PackNames, DirectoryIsTheFieldTextUpToItsLastSeparatorWithoutTrailingBackslashes) {
+TEST(PackNames, DirectoryIsTheFieldTextUpToItsLastSeparatorWithoutTrailingSeparators) {
   struct Case {
     const char* text;
     const char* dir;
@@ -22,7 +22,11 @@ TEST(PackNames, DirectoryIsTheFieldTextUpToItsLastSeparatorWithoutTrailingBacksl
       {"", ""},
       {"Velmorine.zpk", ""},
       {"\\\\\\", ""},
-      {"C:/Games/Zorvanel/", "C:"},  // only '\\' and ':' separate
+      {"C:/Games/Zorvanel/", "C:/Games/Zorvanel"},  // '/' separates as '\\' does
+      {"C:\\Games\\Zorvanel/", "C:\\Games\\Zorvanel"},
+      {"C:\\Games/Zorvanel", "C:\\Games"},
+      {"C:\\a/\\/", "C:\\a"},
+      {"/", ""},
       {"C:\\\xC8\xE3\xF0\xFB\\", "C:\\\xC8\xE3\xF0\xFB"},  // Windows-1251 bytes pass through
   };
   for (const Case& c : cases) {
