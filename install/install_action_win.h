@@ -7,6 +7,8 @@
 // field's text), registers it for the game and returns the pack file's
 // path. The directory is made a full path before anything is created,
 // after expanding its environment references when expand_environment (the
-// game's value was an expandable string). Every failure raises with the
-// message the user is to see.
+// game's value was an expandable string); '/' separates as '\\' does. A
+// directory part that is missing or too long for the pack file's path is
+// refused before anything is made. Every failure raises with the message
+// the user is to see.
 std::string InstallPack(const std::string& dir_text, bool expand_environment);

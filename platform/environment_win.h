@@ -3,7 +3,8 @@
 
 #include <string>
 
-// text with each "%NAME%" replaced by that variable's value, as the system
+// Replaces each "%NAME%" in text by that variable's value, as the system
 // expands an expandable registry string; names it does not know stay as
-// written. The text itself when the system cannot expand it.
-std::string ExpandEnvironmentText(const std::string& text);
+// written. False, expanded left alone, when the text or its expansion is
+// longer than the system expands (32K characters).
+bool ExpandEnvironmentText(const std::string& text, std::string& expanded);

@@ -190,10 +190,11 @@ TEST_F(InstallTest, CopiesItselfFromAFolderWhoseNameTheAnsiCodePageCannotSpell) 
 
 // The temporary file is named by the installer itself, no longer than the
 // pack file's name: a directory as long as the pack file allows takes it,
-// where the system's temporary names need 14 characters more room.
+// where the system's temporary names need 14 characters more room. MAX_PATH
+// counts the terminating zero.
 TEST_F(InstallTest, ADirectoryAsLongAsThePackFileAllowsTakesThePackFile) {
   std::string dir = scratch_.Path();
-  const size_t longest = MAX_PATH - std::string("\\Velmorine.zpk").size();
+  const size_t longest = MAX_PATH - 1 - std::string("\\Velmorine.zpk").size();
   while (dir.size() < longest) dir += "\\" + std::string(std::min<size_t>(100, longest - dir.size() - 1), 'd');
   ASSERT_EQ(dir.size(), longest);
   SetStringValue(kProductPath, "Zorvanel", dir + "\\");

@@ -49,6 +49,16 @@ class InstallFailureTest : public ::testing::Test {
     ASSERT_EQ(installer_->DirectoryText(), dir);
   }
 
+  // The same, with cwd as the installer's current directory: where a
+  // relative directory would be made.
+  void Start(const std::string& dir, const std::string& cwd) {
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryA(cwd.c_str()));
+    Start(dir);
+    SetCurrentDirectoryA(previous);
+  }
+
   // Install is refused with exactly this message in the error box; the
   // window stays open and usable until the test closes it.
   void InstallAndExpectRefusal(const std::string& message) {
@@ -176,34 +186,72 @@ TEST_F(InstallFailureTest, APackThatCannotBeRegisteredIsNotReportedAsInstalled) 
   ExpectNothingRegistered();
 }
 
-// A game's value far longer than any path the system takes ("a\" repeated
-// to 40 KB): refused with one of the stated texts and the system's reason,
-// never a message of the C++ library.
-TEST_F(InstallFailureTest, ADirectoryLongerThanTheSystemTakesIsRefusedWithAStatedText) {
-  std::string dir = scratch_.Path() + "\\";
-  while (dir.size() < 40 * 1024) dir += "a\\";
-  SetStringValue(kProductPath, "Zorvanel", dir);
-  installer_.emplace(VELMORINE_EXE_PATH);
-  ASSERT_TRUE(installer_->WaitForWindow());
-  installer_->PressInstall();
-  const SeenBox box = installer_->AnswerBox();
-  ASSERT_TRUE(box.shown);
-  EXPECT_EQ(box.caption, "Velmorine");
-  const std::string first_line = box.text.substr(0, box.text.find("\r\n"));
-  const bool stated = first_line == "Unable to create directory" ||
-                      first_line.compare(0, 19 + scratch_.Path().size(), "Cannot create file " + scratch_.Path()) == 0;
-  EXPECT_TRUE(stated) << box.text.substr(0, 200);
-  EXPECT_NE(box.text.find("\r\n"), std::string::npos) << "the system's reason follows";
-  EXPECT_EQ(box.text.find("bad_alloc"), std::string::npos);
-  // A directory the system cannot resolve is found out before anything is
-  // created.
-  if (first_line == "Unable to create directory") {
+// An empty or blank field names no directory: refused with the stated text
+// and why, before anything is created or registered.
+TEST_F(InstallFailureTest, AnEmptyOrBlankDirectoryFieldIsRefusedAndSaysWhy) {
+  for (const std::string& dir : {std::string(), std::string("   ")}) {
+    SCOPED_TRACE("field \"" + dir + "\"");
+    DeleteProductKey();
+    Start(dir, scratch_.Path());
+    if (HasFatalFailure()) return;
+    InstallAndExpectRefusal("Unable to create directory\r\nThe directory field is empty.");
     EXPECT_EQ(scratch_.Names(), std::vector<std::string>{});
+    EXPECT_FALSE(RawKeyExists(kPackKeyPath));
+    ExpectNothingRegistered();
   }
-  EXPECT_FALSE(installer_->AnswerBox(2000).shown) << "no completion box after the error";
-  EXPECT_TRUE(installer_->WindowOpen());
-  EXPECT_EQ(installer_->CloseWindow(), 0u);
-  ExpectNothingRegistered();
+}
+
+// No pack file path longer than Windows takes: a game's value far past it
+// (the system neither resolves nor expands a text of 32,767 characters or
+// more), or one whose pack file would just not fit, is refused as too long
+// before anything is created, never a crash or a message of the C++
+// library; and the window then installs into a directory that fits.
+TEST_F(InstallFailureTest, ADirectoryTooLongForThePackFileIsRefusedAsTooLong) {
+  const struct {
+    const char* what;
+    DWORD type;
+    size_t length;
+  } cases[] = {
+      {"plain, 40 KB", REG_SZ, 40 * 1024},
+      {"plain, 32,767 characters", REG_SZ, 32767},
+      {"expandable, 32,767 characters", REG_EXPAND_SZ, 32767},
+      {"expandable, 40 KB", REG_EXPAND_SZ, 40 * 1024},
+      {"plain, 300 characters", REG_SZ, 300},
+      // The directory and "\\Velmorine.zpk": 260 characters, one too many.
+      {"plain, 247 characters", REG_SZ, 247},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string dir = scratch_.Path() + "\\";
+    while (dir.size() < c.length) dir += "a\\";
+    dir.resize(c.length - 1);
+    if (dir.back() == '\\') dir.back() = 'b';
+    dir += '\\';
+    SetRawValue(kProductPath, "Zorvanel", c.type, StoredString(dir));
+    installer_.emplace(VELMORINE_EXE_PATH);
+    ASSERT_TRUE(installer_->WaitForWindow());
+    installer_->PressInstall();
+    const SeenBox box = installer_->AnswerBox();
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.caption, "Velmorine");
+    EXPECT_EQ(box.text,
+              "Unable to create directory\r\n"
+              "The path is too long: the pack file's full path may have at most 259 characters.");
+    EXPECT_EQ(scratch_.Names(), std::vector<std::string>{});
+    ExpectNothingRegistered();
+
+    const std::string fits = scratch_ / "fits";
+    installer_->SetDirectoryText(fits + "\\");
+    installer_->PressInstall();
+    const SeenBox done = installer_->AnswerBox();
+    ASSERT_TRUE(done.shown);
+    EXPECT_EQ(done.text, "Pack installation finished\r\n" + fits + "\\Velmorine.zpk");
+    EXPECT_EQ(installer_->WaitForExit(), 0u);
+    EXPECT_TRUE(ReadWholeFile(fits + "\\Velmorine.zpk") == installer_bytes_);
+    installer_.reset();
+    RemoveTree(fits);
+    DeleteProductKey();
+  }
 }
 
 }  // namespace

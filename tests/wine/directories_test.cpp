@@ -1,12 +1,13 @@
-// Paths as the install resolves and creates them: full paths as the system
-// makes them, and directory chains of any length without running out of
-// memory.
+// Paths as the install resolves and creates them: environment references
+// expanded, full paths as the system makes them, directory chains of any
+// length without running out of memory.
 #include "platform/directories_win.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/environment_win.h"
 #include "platform/exceptions.h"
 #include "platform/system_error_win.h"
 #include "tests/support/scratch_dir_win.h"
@@ -65,6 +66,28 @@ TEST(ForceDirectoriesTest, AVeryLongChainCreatesWhatTheSystemTakesAndRaisesNothi
   EXPECT_NO_THROW(ForceDirectories(path));
   EXPECT_TRUE(DirectoryExists(dir / "a\\a\\a"));
   EXPECT_FALSE(DirectoryExists(path));
+}
+
+// The system expands no text of 32K characters or more (one ended the
+// process); below that it expands as ever.
+TEST(ExpandEnvironmentTextTest, ExpandsWhatTheSystemTakesAndRefusesTheRest) {
+  SetEnvironmentVariableA("VELMORINE_TEST_DIR", "C:\\Games");
+  SetEnvironmentVariableA("VELMORINE_TEST_LONG", std::string(20000, 'x').c_str());
+  std::string expanded = "untouched";
+  EXPECT_TRUE(ExpandEnvironmentText("%VELMORINE_TEST_DIR%\\z\\%VELMORINE_TEST_NONE%\\", expanded));
+  EXPECT_EQ(expanded, "C:\\Games\\z\\%VELMORINE_TEST_NONE%\\");
+  const std::string longest(32766, 'a');
+  EXPECT_TRUE(ExpandEnvironmentText(longest, expanded));
+  EXPECT_EQ(expanded, longest);
+
+  expanded = "untouched";
+  for (const std::string& text : {std::string(32767, 'a'), std::string(40 * 1024, 'a'),
+                                  std::string("%VELMORINE_TEST_LONG%%VELMORINE_TEST_LONG%")}) {
+    EXPECT_FALSE(ExpandEnvironmentText(text, expanded)) << text.size();
+    EXPECT_EQ(expanded, "untouched");
+  }
+  SetEnvironmentVariableA("VELMORINE_TEST_DIR", nullptr);
+  SetEnvironmentVariableA("VELMORINE_TEST_LONG", nullptr);
 }
 
 }  // namespace
