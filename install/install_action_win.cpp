@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "identity/pack_identity.h"
 #include "install/pack_file_win.h"
 #include "install/pack_names.h"
@@ -51,6 +53,19 @@ std::string InstallDirectory(const std::string& dir_text, bool expand_environmen
   }
 }
 
+// Takes back the directories this install made, unless it is kept.
+class CreatedDirectories {
+ public:
+  explicit CreatedDirectories(std::vector<std::string> dirs) : dirs_(std::move(dirs)) {}
+  CreatedDirectories(const CreatedDirectories&) = delete;
+  CreatedDirectories& operator=(const CreatedDirectories&) = delete;
+  ~CreatedDirectories() { RemoveCreatedDirectories(dirs_); }
+  void Keep() { dirs_.clear(); }
+
+ private:
+  std::vector<std::string> dirs_;
+};
+
 }  // namespace
 
 std::string InstallPack(const std::string& dir_text, bool expand_environment) {
@@ -60,10 +75,12 @@ std::string InstallPack(const std::string& dir_text, bool expand_environment) {
   // loaded by the game.
   if (pack_path.size() > kLongestPackPath) RaiseTooLong();
   // A directory that cannot be created shows when the pack file cannot be.
-  ForceDirectories(dir);
+  CreatedDirectories created(ForceDirectories(dir));
   // Complete, flushed and closed before anything claims it is there. Read
   // through its wide name: the folder may be one ANSI cannot spell.
   WritePackFile(ApplicationExeNameW(), pack_path);
+  // The directories hold the pack file now, registered or not.
+  created.Keep();
   RegisterPack(pack_path);
   return pack_path;
 }

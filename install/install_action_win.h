@@ -10,5 +10,5 @@
 // game's value was an expandable string); '/' separates as '\\' does. A
 // directory part that is missing or too long for the pack file's path is
 // refused before anything is made. Every failure raises with the message
-// the user is to see.
+// the user is to see, and takes back the directories the install created.
 std::string InstallPack(const std::string& dir_text, bool expand_environment);

@@ -70,7 +70,7 @@ std::string FullPathName(const std::string& path) {
   RaiseSystemError<Exception>("Unable to create directory", ERROR_FILENAME_EXCED_RANGE);
 }
 
-void ForceDirectories(std::string dir) {
+std::vector<std::string> ForceDirectories(std::string dir) {
   if (dir.empty()) throw Exception("Unable to create directory");
   dir = WithoutTrailingSeparators(std::move(dir));
   // Climb to the first ancestor that exists; a drive ("C:") is never
@@ -86,8 +86,16 @@ void ForceDirectories(std::string dir) {
   }
   // Failures stay silent: a missing parent makes the children fail too,
   // and callers see it when they use the directory.
+  std::vector<std::string> created;
   for (auto it = missing.rbegin(); it != missing.rend() && *it <= kLongestPath; ++it)
-    WithPrefix(dir, *it, [](const char* p) { return CreateDirectoryA(p, nullptr); });
+    if (WithPrefix(dir, *it, [](const char* p) { return CreateDirectoryA(p, nullptr); }))
+      created.push_back(dir.substr(0, *it));
+  return created;
+}
+
+void RemoveCreatedDirectories(const std::vector<std::string>& dirs) {
+  // The system removes only an empty directory.
+  for (auto it = dirs.rbegin(); it != dirs.rend(); ++it) RemoveDirectoryA(it->c_str());
 }
 
 std::string CurrentDirectory() {

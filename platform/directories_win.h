@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // True when path names an existing directory (a trailing backslash is allowed).
 bool DirectoryExists(const std::string& path);
@@ -19,7 +20,13 @@ std::string FullPathName(const std::string& path);
 // Exception("Unable to create directory") when dir is empty. Leaves a drive
 // ("C:") and an existing directory alone. A directory that cannot be created
 // is not reported: callers that care check DirectoryExists afterwards.
-void ForceDirectories(std::string dir);
+// Returns the directories it created, parents first.
+std::vector<std::string> ForceDirectories(std::string dir);
+
+// Takes back what ForceDirectories created: removes each of dirs that is
+// empty, deepest first. One that holds anything stays, and so do its
+// parents.
+void RemoveCreatedDirectories(const std::vector<std::string>& dirs);
 
 // The process's current directory; empty when it cannot be read.
 std::string CurrentDirectory();

@@ -254,4 +254,26 @@ TEST_F(InstallFailureTest, ADirectoryTooLongForThePackFileIsRefusedAsTooLong) {
   }
 }
 
+// A failed install takes away the directories it created, deepest first;
+// one that was there before stays.
+TEST_F(InstallFailureTest, AFailedInstallRemovesTheDirectoriesItCreated) {
+  ASSERT_TRUE(CreateDirectoryA((scratch_ / "old").c_str(), nullptr));
+  for (const char* dir : {"games\\CON\\", "new\\nested\\CON\\", "old\\made\\CON\\"}) {
+    SCOPED_TRACE(dir);
+    Start(scratch_ / dir);
+    if (HasFatalFailure()) return;
+    installer_->PressInstall();
+    const SeenBox box = installer_->AnswerBox();
+    ASSERT_TRUE(box.shown);
+    const std::string pack_path = scratch_ / dir + "Velmorine.zpk";
+    EXPECT_EQ(box.text.substr(0, box.text.find("\r\n")), "Cannot create file " + pack_path);
+    EXPECT_NE(box.text.find("\r\n"), std::string::npos) << "the system's reason follows";
+    EXPECT_TRUE(installer_->WindowOpen());
+    EXPECT_EQ(installer_->CloseWindow(), 0u);
+    EXPECT_EQ(scratch_.Names(), std::vector<std::string>{"old"});
+    EXPECT_EQ(ListNames(scratch_ / "old"), std::vector<std::string>{});
+    ExpectNothingRegistered();
+  }
+}
+
 }  // namespace

@@ -172,6 +172,7 @@ void SweepLayout::LayOut() {
   }
   names_before_ = ListNames(dir_);
   parent_names_before_ = ListNames(parent_);
+  parent_existed_ = IsDirectory(parent_);
   registry_before_ = ReadProductTree();
   registry_after_ = registry_before_;
   registry_after_.keys.insert("Pack");
@@ -220,6 +221,8 @@ std::vector<std::string> SweepLayout::CheckAfterFailure() const {
   const std::vector<std::string> added = NewNames();
   if (!added.empty()) problems.push_back("left beside the pack file: " + Names(added));
   for (const std::string& name : LostNames()) problems.push_back(name + " is gone");
+  if (!parent_existed_ && pack != PackState::New && IsDirectory(parent_))
+    problems.push_back("the directories the install created are left: " + parent_);
   const RegistryImage now = ReadProductTree();
   if (now != registry_before_ && !(pack == PackState::New && now == registry_after_))
     problems.push_back("the registry is neither as before nor complete: " +

@@ -47,7 +47,8 @@ class SweepLayout {
 
   // Problems found, empty when none. After a run that failed at one call:
   // the old pack file (none only on a first install) or the complete new
-  // one, nothing new beside it, the registry as before or complete.
+  // one, nothing new beside it, the registry as before or complete, and no
+  // directory the install created unless it holds the new pack file.
   std::vector<std::string> CheckAfterFailure() const;
   // After a run the process did not finish: the pack file as above, at most
   // one new file beside it, each of the pack's values as before or as
@@ -77,6 +78,7 @@ class SweepLayout {
   std::string pack_path_;
   std::vector<std::string> names_before_;
   std::vector<std::string> parent_names_before_;
+  bool parent_existed_ = false;
   RegistryImage registry_before_;
   // As a complete install leaves it.
   RegistryImage registry_after_;

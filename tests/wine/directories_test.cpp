@@ -1,11 +1,12 @@
 // Paths as the install resolves and creates them: environment references
 // expanded, full paths as the system makes them, directory chains of any
-// length without running out of memory.
+// length without running out of memory, and what was created taken back.
 #include "platform/directories_win.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/environment_win.h"
 #include "platform/exceptions.h"
@@ -66,6 +67,28 @@ TEST(ForceDirectoriesTest, AVeryLongChainCreatesWhatTheSystemTakesAndRaisesNothi
   EXPECT_NO_THROW(ForceDirectories(path));
   EXPECT_TRUE(DirectoryExists(dir / "a\\a\\a"));
   EXPECT_FALSE(DirectoryExists(path));
+}
+
+// What ForceDirectories made is what a failed install takes back: only
+// those, deepest first, and only while empty.
+TEST(ForceDirectoriesTest, ReportsWhatItCreatedAndTakesBackOnlyEmptyOnes) {
+  ScratchDir dir;
+  ASSERT_TRUE(CreateDirectoryA((dir / "old").c_str(), nullptr));
+  const std::vector<std::string> created = ForceDirectories(dir / "old\\new\\deeper\\");
+  EXPECT_EQ(created, (std::vector<std::string>{dir / "old\\new", dir / "old\\new\\deeper"}));
+  EXPECT_EQ(ForceDirectories(dir / "old\\new\\deeper"), std::vector<std::string>{}) << "nothing new";
+  EXPECT_EQ(ForceDirectories(dir / "old/slash/"), std::vector<std::string>{dir / "old/slash"});
+
+  // Something put into a created directory keeps it, and its parents.
+  ASSERT_TRUE(WriteWholeFile(dir / "old\\new\\kept.txt", "kept"));
+  RemoveCreatedDirectories(created);
+  EXPECT_FALSE(IsDirectory(dir / "old\\new\\deeper"));
+  EXPECT_TRUE(FileExists(dir / "old\\new\\kept.txt"));
+
+  ASSERT_TRUE(DeleteFileA((dir / "old\\new\\kept.txt").c_str()));
+  RemoveCreatedDirectories(created);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"old"}) << "one it did not create stays";
+  EXPECT_EQ(ListNames(dir / "old"), std::vector<std::string>{"slash"});
 }
 
 // The system expands no text of 32K characters or more (one ended the
