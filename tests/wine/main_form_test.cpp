@@ -290,6 +290,39 @@ TEST_F(MainFormTest, BrowseFillsTheFieldOnOkOnlyAndGivesTheFocusBack) {
   }
 }
 
+// A frame window is kept from getting smaller than the system's smallest
+// tracking size; answering its WM_GETMINMAXINFO lets the test make the
+// client as narrow as it likes.
+WNDPROC g_form_proc = nullptr;
+
+LRESULT CALLBACK WithoutMinimumSize(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  const LRESULT result = CallWindowProcA(g_form_proc, hwnd, msg, wp, lp);
+  if (msg == WM_GETMINMAXINFO) reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = POINT{0, 0};
+  return result;
+}
+
+// A client narrower or lower than the panel puts its left or top below
+// zero, an odd difference losing its half toward zero: 0 - 513 gives -256,
+// never -257.
+TEST_F(MainFormTest, PanelCentresOnAClientSmallerThanItself) {
+  struct Row {
+    int width, height, left, top;
+  };
+  const Row rows[] = {{0, 0, -256, -100}, {1, 1, -256, -100}, {100, 0, -206, -100}, {512, 200, 0, 0}};
+  form_->Show();
+  Pump();
+  g_form_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(form_->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WithoutMinimumSize)));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.width);
+    ResizeClient(row.width, row.height);
+    ASSERT_EQ(form_->ClientWidth(), row.width);
+    ASSERT_EQ(form_->ClientHeight(), row.height);
+    EXPECT_EQ(ParentRelative(form_->Panel1->Handle()), (TRect{row.left, row.top, row.left + 513, row.top + 201}));
+  }
+  SetWindowLongPtrA(form_->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_form_proc));
+}
+
 TEST_F(MainFormTest, ExitMinimisesThenEndsTheLoop) {
   form_->Show();
   Pump();

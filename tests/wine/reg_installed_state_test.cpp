@@ -1,6 +1,10 @@
 // The installed-state check as the window's creation runs it, against the
 // real registry of the test prefix: what the directory field and the two
 // captions show for each registry layout.
+#include <windows.h>
+
+#include <sddl.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,6 +33,23 @@ const char kPackPath[] = "D:\\Packs\\Velmorine.zpk";
 
 void SetNumber(const std::string& key, const std::string& name, DWORD number) {
   SetRawValue(key, name, REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof(number)));
+}
+
+// Readable, and deletable for the cleaner, but refused with full access:
+// the store opens every key with full access.
+void MakeProductKeyReadOnly() {
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;KRSD;;;WD)", SDDL_REVISION_1, &sd,
+                                                                   nullptr));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, WRITE_DAC, &key), ERROR_SUCCESS);
+  const LONG status = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd);
+  RegCloseKey(key);
+  LocalFree(sd);
+  ASSERT_EQ(status, ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, KEY_ALL_ACCESS, &key), ERROR_ACCESS_DENIED);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, KEY_READ, &key), ERROR_SUCCESS);
+  RegCloseKey(key);
 }
 
 void CreateEmptyProductKey() {
@@ -110,6 +131,13 @@ TEST_F(InstalledStateTest, DirectoryAndCaptionsFollowTheRegistry) {
          SetStringValue(kPack, "Pack5", "C:\\Games\\Zorvanel\\Other.zpk");
        },
        kGameDir, false},
+      {"a product key that may only be read, holding both values",
+       [] {
+         SetStringValue(kProduct, "Zorvanel", kGameDir);
+         SetStringValue(kPack, "Pack6", kPackPath);
+         MakeProductKeyReadOnly();
+       },
+       TempDirectory(), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
