@@ -128,6 +128,11 @@ foreach(test_src ${WINE_TESTS} ${E2E_TESTS})
   set_tests_properties(${kind}.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${WINE_TEST_TIMEOUT} RESOURCE_LOCK wine)
 endforeach()
 
+# packcheck's reader against the system's loader.
+# The emulated Wine can hang on a fault in the loader: a child per hang.
+target_link_libraries(wine_packcheck_loader_test packcheck_core)
+set_tests_properties(wine.packcheck_loader_test PROPERTIES ENVIRONMENT WINE_RUN_TRY_LIMIT=540)
+
 # The runner fails a crash on its first run and retries only a broken-down
 # emulator, visibly.
 add_executable(crash_fixture tests/runner/crash_fixture_win.cpp)

@@ -63,32 +63,64 @@ TEST(PackCheck, EachBrokenCopyIsRefusedWithItsFault) {
        "not a Windows program: its PE header offset (4294967280) lies past the end of the file"},
       {"no PE signature", [](PackImage& im) { im.bytes[im.pe + 1] = 'X'; },
        "not a 32-bit Windows program (no PE signature)"},
-      {"64-bit", [](PackImage& im) { PutLE16(im.bytes, im.optional, 0x20B); },
-       "a 64-bit image; the game reads 32-bit pack files only"},
+      // The 64-bit header's data directory lies further on: here it is empty.
+      {"64-bit magic on a 32-bit header", [](PackImage& im) { PutLE16(im.bytes, im.optional, 0x20B); },
+       "the image has no resource directory, so no card sheet"},
       {"odd magic", [](PackImage& im) { PutLE16(im.bytes, im.optional, 0x107); },
        "not a 32-bit PE image (optional header magic 0x107)"},
-      {"other machine", [](PackImage& im) { PutLE16(im.bytes, im.pe + 4, 0x1C4); },
-       "built for machine type 0x1c4; the game reads 32-bit x86 images (0x14c)"},
       {"two directory entries", [](PackImage& im) { PutLE32(im.bytes, im.optional + 92, 2); },
        "the image has no resource directory, so no card sheet"},
+      // The section table then starts inside the data directory, whose
+      // entry 2 reads as a section over the file's start.
       {"short optional header", [](PackImage& im) { PutLE16(im.bytes, im.pe + 20, 100); },
-       "the image has no resource directory, so no card sheet"},
+       "no bitmap resources: the card sheet must be a bitmap resource named PACK"},
       {"resource address 0", [](PackImage& im) { PutLE32(im.bytes, im.resource_entry, 0); },
        "the image has no resources, so no card sheet"},
-      {"huge section count", [](PackImage& im) { PutLE16(im.bytes, im.pe + 6, 0xFFFF); },
-       "the PE section table runs past the end of the file"},
       {"cut short", [](PackImage& im) { im.bytes.resize(im.bytes.size() - 5000); },
        "the file is cut short: it has ..."},
-      {"section raw size wraps", [](PackImage& im) { PutLE32(im.bytes, im.section + 16, 0xFFFFFF00u); PutLE32(im.bytes, im.section + 8, 0); },
-       "the file is cut short: it has ..."},
+      // The loader adds address and raw size in 32 bits.
+      {"section raw size wraps", [](PackImage& im) { PutLE32(im.bytes, im.section + 16, 0xFFFFFFFFu); },
+       "the resource directory (address 0x1000) lies in no section of the file"},
+      {"resource directory of 1 byte", [](PackImage& im) { PutLE32(im.bytes, im.resource_entry + 4, 1); },
+       "the resource directory's size is 1 bytes, less than its root's 16: the loader reads no resources"},
+      // Below SizeOfHeaders an address is read as a file offset.
+      {"SizeOfHeaders at the file's end",
+       [](PackImage& im) { PutLE32(im.bytes, im.optional + 60, static_cast<uint32_t>(im.bytes.size())); },
+       "no bitmap resources: the card sheet must be a bitmap resource named PACK (the resources' address 0x1000 lies "
+       "below SizeOfHeaders, 0x3cc00, so the loader reads them at that file offset)"},
+      // The first section in the table that spans an address is where the
+      // loader reads it.
+      {"another section's raw data over the resources",
+       [](PackImage& im) {
+         PutLE16(im.bytes, im.pe + 6, 2);
+         std::copy_n(im.bytes.begin() + im.section, 40, im.bytes.begin() + im.section + 40);
+         PutLE32(im.bytes, im.section + 12, 0);
+         PutLE32(im.bytes, im.section + 16, 0x4000);
+         PutLE32(im.bytes, im.section + 20, 0);
+       },
+       "no bitmap resources: the card sheet must be a bitmap resource named PACK"},
+      {"root counts its entry as named", [](PackImage& im) { PutLE16(im.bytes, im.tree + 12, 1); },
+       "the resource directory is damaged: the bitmaps' entry is there, but the loader's search does not find it (the "
+       "entries are out of order, or miscounted)"},
+      {"PACK counted as an id", [](PackImage& im) { PutLE16(im.bytes, im.names + 12, 1); PutLE16(im.bytes, im.names + 14, 1); },
+       "the resource directory is damaged: PACK's entry is there, but the loader's search does not find it (the "
+       "entries are out of order, or miscounted)"},
+      // FRIEZE renamed ZZZZZZ now sorts after PACK, but stays first.
+      {"names out of order",
+       [](PackImage& im) {
+         const size_t frieze = im.pack_name - 14;
+         for (int i = 0; i < 6; ++i) PutLE16(im.bytes, frieze + 2 + 2 * i, 'Z');
+       },
+       "the resource directory is damaged: PACK's entry is there, but the loader's search does not find it (the "
+       "entries are out of order, or miscounted)"},
       {"resources outside the section", [](PackImage& im) { PutLE32(im.bytes, im.resource_entry, 0x90000); },
        "the resource directory (address 0x90000) lies in no section of the file"},
       {"root claims 65535 entries", [](PackImage& im) { PutLE16(im.bytes, im.tree + 14, 0xFFFF); },
-       "the resource directory is damaged: a directory claims 65535 entries, more than the resources hold"},
+       "the resource directory is damaged: a directory claims 65535 entries, more than the file holds"},
       {"names claim 131070 entries", [](PackImage& im) { PutLE16(im.bytes, im.names + 12, 0xFFFF); PutLE16(im.bytes, im.names + 14, 0xFFFF); },
-       "the resource directory is damaged: a directory claims 131070 entries, more than the resources hold"},
+       "the resource directory is damaged: a directory claims 131070 entries, more than the file holds"},
       {"directory offset past the end", [](PackImage& im) { PutLE32(im.bytes, im.type_entry + 4, 0xFFFFFFF8u); },
-       "the resource directory is damaged: a directory lies past the end of the resources"},
+       "the resource directory is damaged: a directory lies past the end of the file"},
       {"no bitmaps", [](PackImage& im) { PutLE32(im.bytes, im.type_entry, 3); },
        "no bitmap resources: the card sheet must be a bitmap resource named PACK"},
       {"type entry loops to the root", [](PackImage& im) { PutLE32(im.bytes, im.type_entry + 4, 0x80000000u); },
@@ -100,32 +132,30 @@ TEST(PackCheck, EachBrokenCopyIsRefusedWithItsFault) {
        "the resource directory is damaged: a data entry where a directory belongs"},
       {"PACK renamed", [](PackImage& im) { im.bytes[im.pack_name + 8] = 'X'; },
        "no bitmap named PACK (the bitmaps here: FRIEZE, PACX)"},
-      {"PACK lower case", [](PackImage& im) { im.bytes[im.pack_name + 2] = 'p'; },
-       "no bitmap named PACK (the bitmaps here: FRIEZE, pACK)"},
       {"PACK by number", [](PackImage& im) { PutLE32(im.bytes, im.pack_entry, 101); },
        "no bitmap named PACK (the bitmaps here: FRIEZE, #101)"},
       {"name past the end", [](PackImage& im) { PutLE32(im.bytes, im.pack_entry, 0xFFFFFFFFu); },
-       "the resource directory is damaged: a resource name lies past the end of the resources"},
+       "the resource directory is damaged: a resource name lies past the end of the file"},
+      // Past the file's end, to the end of its last page, a loader reads zeros.
       {"name running past the end",
        [](PackImage& im) {
          const size_t last = im.bytes.size() - 2;
-         PutLE16(im.bytes, last, 5);
+         PutLE16(im.bytes, last, 0x7FFF);
          PutLE32(im.bytes, im.pack_entry, 0x80000000u | static_cast<uint32_t>(last - im.tree));
        },
-       "the resource directory is damaged: a resource name lies past the end of the resources"},
-      {"US English", [](PackImage& im) { PutLE32(im.bytes, im.language_entry, 0x409); },
-       "the bitmap PACK is not in the neutral language (it is in language 0x0409); compile it with LANGUAGE "
-       "LANG_NEUTRAL, SUBLANG_NEUTRAL"},
+       "the resource directory is damaged: a resource name lies past the end of the file"},
       {"no languages", [](PackImage& im) { PutLE16(im.bytes, im.languages + 14, 0); },
        "the bitmap PACK has no data in any language"},
       {"language entry to a directory", [](PackImage& im) { PutLE32(im.bytes, im.language_entry + 4, 0x80000000u); },
        "the resource directory is damaged: a directory where the PACK bitmap's data belongs"},
       {"data entry past the end", [](PackImage& im) { PutLE32(im.bytes, im.language_entry + 4, 0x7FFFFFF0u); },
-       "the resource directory is damaged: the PACK bitmap's entry lies past the end of the resources"},
+       "the resource directory is damaged: the PACK bitmap's entry lies past the end of the file"},
       {"data address outside", [](PackImage& im) { PutLE32(im.bytes, im.data_entry, 0x80000); },
        "the PACK bitmap's data (246838 bytes at address 0x80000) lies outside the file's sections"},
       {"data size 4 GiB", [](PackImage& im) { PutLE32(im.bytes, im.data_entry + 4, 0xFFFFFFFFu); },
-       "the PACK bitmap's data (4294967295 bytes at address ...) lies outside the file's sections"},
+       "the card sheet is 4294967295 bytes; with 256 colours it must be 246838 ..."},
+      {"sheet's rows past the end", [](PackImage& im) { im.bytes.resize(im.sheet + 200000); },
+       "the file is cut short: it has 201744 bytes, its card sheet needs 248568 (an incomplete download or copy?)"},
       {"data size 30", [](PackImage& im) { PutLE32(im.bytes, im.data_entry + 4, 30); },
        "the card sheet is 30 bytes, shorter than its 40-byte header"},
       {"core header", [](PackImage& im) { PutLE32(im.bytes, im.sheet, 12); },
@@ -198,6 +228,45 @@ TEST(PackCheck, EachBrokenCopyIsRefusedWithItsFault) {
   }
 }
 
+// What the loader reads, though the kit writes it otherwise, passes: with
+// a warning where a pack author should know.
+TEST(PackCheck, WhatTheLoaderReadsPassesWithAWarningWhereItDiffers) {
+  const struct {
+    const char* what;
+    std::function<void(PackImage&)> change;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {"US English", [](PackImage& im) { PutLE32(im.bytes, im.language_entry, 0x409); },
+       "the bitmap PACK is in language 0x0409, not neutral: the game reads it all the same (the kit writes it with "
+       "LANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL)"},
+      {"PACK lower case", [](PackImage& im) { im.bytes[im.pack_name + 2] = 'p'; },
+       "the bitmap's name is stored as pACK; the game finds it all the same (names are compared regardless of case), "
+       "but the kit writes PACK"},
+      {"other machine", [](PackImage& im) { PutLE16(im.bytes, im.pe + 4, 0x1C4); },
+       "built for machine type 0x1c4, not 32-bit x86 (0x14c): the game reads its resources all the same"},
+      {"section count past the table", [](PackImage& im) { PutLE16(im.bytes, im.pe + 6, 0xFFFF); }, ""},
+      {"virtual size shrunk", [](PackImage& im) { PutLE32(im.bytes, im.section + 8, 0x100); }, ""},
+      // Only the sheet's start must lie in the section's raw data.
+      {"raw size shrunk below the sheet's end",
+       [](PackImage& im) { PutLE32(im.bytes, im.section + 16, static_cast<uint32_t>(im.sheet - im.tree + 1)); }, ""},
+      {"unsorted ids past PACK's way", [](PackImage& im) { PutLE16(im.bytes, im.languages + 14, 1); }, ""},
+      {"root counts more ids than it holds", [](PackImage& im) { PutLE16(im.bytes, im.tree + 14, 2); }, ""},
+      // To the end of its last page a file reads as zeros: nothing reads
+      // the sheet's last 14 bytes.
+      {"sheet's trailer cut off", [](PackImage& im) { im.bytes.resize(im.sheet + Sheet().size() - 14); },
+       "the card sheet's last 14 bytes lie past the end of the file: nothing reads them, but the file looks cut short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PackImage im = BuildPackImage(Sheet());
+    c.change(im);
+    std::vector<std::string> warnings;
+    EXPECT_EQ(CheckPackImage(im.bytes.data(), im.bytes.size(), &warnings), "");
+    EXPECT_EQ(warnings, std::string(c.warning).empty() ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{c.warning});
+  }
+}
+
 // Same-coloured cells are blank even when their pixels use different table
 // entries holding the same colour.
 TEST(PackCheck, ACellIsBlankByColourNotByIndex) {
@@ -231,9 +300,12 @@ TEST(PackCheckCommand, OneLinePerFileAndTheExitCodeOfTheWorst) {
   ASSERT_FALSE(dir.Path().empty());
   const Bytes good = BuildPackImage(Sheet()).bytes;
   PackImage broken = BuildPackImage(Sheet());
-  PutLE32(broken.bytes, broken.language_entry, 0x419);
+  broken.bytes[broken.pack_name + 8] = 'X';
+  PackImage russian = BuildPackImage(Sheet());
+  PutLE32(russian.bytes, russian.language_entry, 0x419);
   const std::string good_path = dir.Write("Good.zpk", std::string(good.begin(), good.end()));
   const std::string broken_path = dir.Write("Broken.zpk", std::string(broken.bytes.begin(), broken.bytes.end()));
+  const std::string russian_path = dir.Write("Russian.zpk", std::string(russian.bytes.begin(), russian.bytes.end()));
   const std::string gone = dir.Path() + "/Gone.zpk";
 
   ToolRun run = RunPackcheck(good_path);
@@ -242,10 +314,16 @@ TEST(PackCheckCommand, OneLinePerFileAndTheExitCodeOfTheWorst) {
 
   run = RunPackcheck(good_path + " " + broken_path + " " + gone + " " + dir.Path());
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, good_path + ": ok\n" + broken_path +
-                         ": the bitmap PACK is not in the neutral language (it is in language 0x0419); compile it "
-                         "with LANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL\n" +
+  EXPECT_EQ(run.out, good_path + ": ok\n" + broken_path + ": no bitmap named PACK (the bitmaps here: FRIEZE, PACX)\n" +
                          gone + ": no such file\n" + dir.Path() + ": cannot be read: a read error\n");
+
+  // A warning is a line of its own below the file's, and no fault.
+  run = RunPackcheck(russian_path + " " + good_path);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, russian_path +
+                         ": ok\n  warning: the bitmap PACK is in language 0x0419, not neutral: the game reads it all "
+                         "the same (the kit writes it with LANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL)\n" +
+                         good_path + ": ok\n");
 
   // A file named like an option is checked after "--".
   dir.Write("-x.zpk", std::string(good.begin(), good.end()));

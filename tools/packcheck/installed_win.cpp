@@ -156,8 +156,10 @@ int ListInstalledPacks() {
       continue;
     }
     bool missing = false;
-    const std::string fault = CheckPackFile(path.data, &missing);
+    std::vector<std::string> warnings;
+    const std::string fault = CheckPackFile(path.data, &missing, &warnings);
     out.Text(path.data).Text(": ").Text(missing ? "missing" : fault.empty() ? "ok" : fault).End();
+    for (const std::string& w : warnings) out.Text("    warning: ").Text(w).End();
     if (!fault.empty()) status = 1;
   }
   return status;

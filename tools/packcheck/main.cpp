@@ -1,9 +1,12 @@
 // packcheck FILE...     checks each pack file as the game reads it
 // packcheck --installed (Windows) lists the packs registered for the game
-// Exit code: 0 all valid, 1 any invalid, 2 usage error.
+// Exit code: 0 all valid, 1 any invalid, 2 usage error. A file the game
+// reads but that differs from what the kit writes is valid, with a warning
+// line below its own.
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tools/packcheck/installed.h"
 #include "tools/packcheck/pack_file.h"
@@ -30,8 +33,10 @@ int main(int argc, char** argv) {
 
   int status = 0;
   for (int i = first; i < argc; ++i) {
-    const std::string fault = CheckPackFile(argv[i]);
+    std::vector<std::string> warnings;
+    const std::string fault = CheckPackFile(argv[i], nullptr, &warnings);
     std::printf("%s: %s\n", argv[i], fault.empty() ? "ok" : fault.c_str());
+    for (const std::string& w : warnings) std::printf("  warning: %s\n", w.c_str());
     if (!fault.empty()) status = 1;
   }
   return status;

@@ -20,7 +20,7 @@ struct FileCloser {
 
 }  // namespace
 
-std::string CheckPackFile(const std::string& path, bool* missing) {
+std::string CheckPackFile(const std::string& path, bool* missing, std::vector<std::string>* warnings) {
   if (missing) *missing = false;
   std::FILE* raw = std::fopen(path.c_str(), "rb");
   if (!raw) {
@@ -38,5 +38,5 @@ std::string CheckPackFile(const std::string& path, bool* missing) {
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   if (std::ferror(file.get())) return "cannot be read: a read error";
-  return CheckPackImage(bytes.data(), bytes.size());
+  return CheckPackImage(bytes.data(), bytes.size(), warnings);
 }

@@ -3,15 +3,16 @@
 #include <cstdio>
 #include <vector>
 
+#include "tools/packcheck/pe_data_file.h"
+
 namespace {
 
+using pe::Found;
+
 constexpr uint16_t kMachineI386 = 0x14C;
-constexpr uint16_t kPe32Magic = 0x10B;
-constexpr uint16_t kPe32PlusMagic = 0x20B;
-constexpr uint32_t kResourceDirectoryIndex = 2;
-constexpr uint32_t kBitmapType = 2;  // RT_BITMAP
-constexpr uint32_t kNeutralLanguage = 0;
-constexpr uint32_t kHighBit = 0x80000000u;
+constexpr uint16_t kBitmapType = 2;  // RT_BITMAP
+constexpr uint16_t kNeutralLanguage = 0;
+constexpr uint16_t kEnglish = 0x409;  // in every list of languages the loader tries
 
 constexpr int kSheetWidth = 639, kSheetHeight = 384;
 constexpr int kColumns = 9, kRows = 4;
@@ -20,48 +21,14 @@ constexpr uint32_t kStride = (kSheetWidth + 3) / 4 * 4;
 constexpr uint32_t kPixelBytes = kStride * kSheetHeight;
 // The bytes a sheet carries after its rows; nothing reads them.
 constexpr uint32_t kSheetTrailer = 14;
+// The most of a sheet anything reads: header, 256 colours, rows.
+constexpr uint32_t kSheetRead = 40 + 4 * 256 + kPixelBytes;
 
 std::string Format(const char* fmt, unsigned long long a = 0, unsigned long long b = 0,
                    unsigned long long c = 0) {
   char text[256];
   std::snprintf(text, sizeof text, fmt, a, b, c);
   return text;
-}
-
-// Little-endian reads within [0, size); Has() guards every one.
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  size_t Size() const { return size_; }
-  bool Has(uint64_t at, uint64_t n) const { return at <= size_ && n <= size_ - at; }
-  uint16_t U16(uint64_t at) const { return static_cast<uint16_t>(data_[at] | data_[at + 1] << 8); }
-  uint32_t U32(uint64_t at) const { return U16(at) | static_cast<uint32_t>(U16(at + 2)) << 16; }
-  const uint8_t* At(uint64_t at) const { return data_ + at; }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-};
-
-struct Section {
-  uint32_t address;  // relative virtual address
-  uint32_t span;     // bytes of file data the loader maps there
-  uint32_t file_offset;
-};
-
-// Where n bytes at a relative virtual address lie in the file; false when
-// they are not all file data of one section.
-bool MapAddress(const std::vector<Section>& sections, uint32_t address, uint64_t n, uint64_t* offset,
-                uint64_t* room = nullptr) {
-  for (const Section& s : sections) {
-    if (address < s.address) continue;
-    const uint64_t into = static_cast<uint64_t>(address) - s.address;
-    if (into >= s.span || n > s.span - into) continue;
-    *offset = s.file_offset + into;
-    if (room) *room = s.span - into;
-    return true;
-  }
-  return false;
 }
 
 const char* const kSuits[kRows] = {"spades", "clubs", "diamonds", "hearts"};
@@ -72,60 +39,6 @@ std::string CellName(int row, int column) {
   return std::string("the ") + kRanks[column] + " of " + kSuits[row];
 }
 
-// The resource tree: three levels (type, name, language) of directories
-// whose offsets count from the tree's start. Reads stay within `tree`.
-class ResourceTree {
- public:
-  explicit ResourceTree(Bytes tree) : tree_(tree) {}
-
-  // The offset of the entry table of the directory at `at`, and its count.
-  std::string Directory(uint32_t at, uint64_t* entries, uint32_t* count) const {
-    if (!tree_.Has(at, 16)) return "the resource directory is damaged: a directory lies past the end of the resources";
-    *count = static_cast<uint32_t>(tree_.U16(at + 12)) + tree_.U16(at + 14);
-    *entries = static_cast<uint64_t>(at) + 16;
-    if (!tree_.Has(*entries, static_cast<uint64_t>(*count) * 8))
-      return Format("the resource directory is damaged: a directory claims %llu entries, more than the resources hold",
-                    *count);
-    return "";
-  }
-
-  uint32_t Name(uint64_t entry) const { return tree_.U32(entry); }
-  uint32_t Target(uint64_t entry) const { return tree_.U32(entry + 4); }
-
-  // The entry's name as text, when it has one (not an id).
-  bool NameText(uint64_t entry, std::string* text) const {
-    const uint32_t name = Name(entry);
-    if (!(name & kHighBit)) return false;
-    const uint32_t at = name & ~kHighBit;
-    if (!tree_.Has(at, 2)) return false;
-    const uint32_t length = tree_.U16(at);
-    if (!tree_.Has(at + 2ull, 2ull * length)) return false;
-    text->clear();
-    for (uint32_t i = 0; i < length; ++i) {
-      const uint16_t c = tree_.U16(at + 2ull + 2ull * i);
-      text->push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
-    }
-    return true;
-  }
-
-  // Follows a subdirectory entry, refusing a step back to a directory
-  // already on the way down.
-  std::string Descend(uint64_t entry, std::vector<uint32_t>* path, uint32_t* at) const {
-    const uint32_t target = Target(entry);
-    if (!(target & kHighBit)) return "the resource directory is damaged: a data entry where a directory belongs";
-    *at = target & ~kHighBit;
-    for (uint32_t seen : *path)
-      if (seen == *at) return "the resource directory is damaged: it loops back on itself";
-    path->push_back(*at);
-    return "";
-  }
-
-  const Bytes& Data() const { return tree_; }
-
- private:
-  Bytes tree_;
-};
-
 std::string ListNames(const std::vector<std::string>& names) {
   std::string list;
   const size_t shown = names.size() < 6 ? names.size() : 6;
@@ -134,70 +47,42 @@ std::string ListNames(const std::vector<std::string>& names) {
   return list;
 }
 
-// The PACK bitmap's data entry: its offset within the tree.
-std::string FindSheetEntry(const ResourceTree& tree, uint64_t* data_entry) {
-  std::vector<uint32_t> path{0};
-  uint64_t entries = 0;
-  uint32_t count = 0;
+const char kDamaged[] = "the resource directory is damaged: ";
 
-  std::string fault = tree.Directory(0, &entries, &count);
-  if (!fault.empty()) return fault;
-  uint32_t at = 0;
-  bool found = false;
-  for (uint32_t i = 0; i < count && !found; ++i) {
-    const uint64_t e = entries + 8ull * i;
-    if (tree.Name(e) != kBitmapType) continue;
-    fault = tree.Descend(e, &path, &at);
-    if (!fault.empty()) return fault;
-    found = true;
+// Why the loader's search of the directory at `dir` failed, found by
+// reading the directory entry by entry: `matches` tells the entry sought,
+// `what` names it. Empty when the entry is not there at all.
+template <typename Matches>
+std::string WhyNotFound(const pe::ResourceTree& tree, uint32_t dir, Found found, bool want_directory,
+                        const std::vector<uint32_t>& above, Matches matches, const char* what) {
+  for (uint32_t seen : above)
+    if (seen == dir) return std::string(kDamaged) + "it loops back on itself";
+  uint32_t named = 0, ids = 0;
+  if (tree.Counts(dir, &named, &ids) != Found::kYes)
+    return std::string(kDamaged) + "a directory lies past the end of the file";
+  pe::ResourceTree::Entry last;
+  if (found == Found::kPastEnd && named + ids > 0 && tree.EntryAt(dir, named + ids - 1, &last) != Found::kYes)
+    return std::string(kDamaged) + Format("a directory claims %llu entries, more than the file holds", named + ids);
+  for (uint32_t i = 0; i < named + ids; ++i) {
+    pe::ResourceTree::Entry e;
+    if (tree.EntryAt(dir, i, &e) != Found::kYes)
+      return std::string(kDamaged) + Format("a directory claims %llu entries, more than the file holds", named + ids);
+    if (!matches(e, i, named)) continue;
+    if (e.IsDirectory() != want_directory)
+      return std::string(kDamaged) + (want_directory ? "a data entry where a directory belongs"
+                                                     : "a directory where the PACK bitmap's data belongs");
+    if (found == Found::kPastEnd) break;
+    return std::string(kDamaged) + what +
+           " is there, but the loader's search does not find it (the entries are out of order, or miscounted)";
   }
-  if (!found) return "no bitmap resources: the card sheet must be a bitmap resource named PACK";
-
-  fault = tree.Directory(at, &entries, &count);
-  if (!fault.empty()) return fault;
-  found = false;
-  std::vector<std::string> others;
-  for (uint32_t i = 0; i < count && !found; ++i) {
-    const uint64_t e = entries + 8ull * i;
-    std::string name;
-    if (!tree.NameText(e, &name)) {
-      if (tree.Name(e) & kHighBit) return "the resource directory is damaged: a resource name lies past the end of the resources";
-      others.push_back(Format("#%llu", tree.Name(e)));
-      continue;
-    }
-    if (name != "PACK") {
-      others.push_back(name.size() > 32 ? name.substr(0, 32) + "..." : name);
-      continue;
-    }
-    fault = tree.Descend(e, &path, &at);
-    if (!fault.empty()) return fault;
-    found = true;
-  }
-  if (!found) return "no bitmap named PACK (the bitmaps here: " + ListNames(others) + ")";
-
-  fault = tree.Directory(at, &entries, &count);
-  if (!fault.empty()) return fault;
-  std::vector<std::string> languages;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint64_t e = entries + 8ull * i;
-    if (tree.Name(e) != kNeutralLanguage) {
-      languages.push_back(Format("0x%04llx", tree.Name(e)));
-      continue;
-    }
-    if (tree.Target(e) & kHighBit) return "the resource directory is damaged: a directory where the PACK bitmap's data belongs";
-    *data_entry = tree.Target(e);
-    if (!tree.Data().Has(*data_entry, 16)) return "the resource directory is damaged: the PACK bitmap's entry lies past the end of the resources";
-    return "";
-  }
-  if (languages.empty()) return "the bitmap PACK has no data in any language";
-  return "the bitmap PACK is not in the neutral language (it is in language " + ListNames(languages) +
-         "); compile it with LANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL";
+  if (found == Found::kPastEnd) return std::string(kDamaged) + "the loader's search of a directory reads past the end of the file";
+  return "";
 }
 
 }  // namespace
 
 std::string CheckCardSheet(const uint8_t* data, size_t size) {
-  const Bytes d(data, size);
+  const pe::Bytes d(data, size);
   if (!d.Has(0, 40)) return Format("the card sheet is %llu bytes, shorter than its 40-byte header", size);
   const uint32_t header = d.U32(0);
   if (header != 40) return Format("the card sheet's header is %llu bytes; it must be the 40-byte info header", header);
@@ -259,62 +144,145 @@ std::string CheckCardSheet(const uint8_t* data, size_t size) {
   return "";
 }
 
-std::string CheckPackImage(const uint8_t* data, size_t size) {
-  const Bytes d(data, size);
+std::string CheckPackImage(const uint8_t* data, size_t size, std::vector<std::string>* warnings) {
+  std::vector<std::string> ignored;
+  std::vector<std::string>& warn = warnings ? *warnings : ignored;
   if (size == 0) return "the file is empty";
-  if (!d.Has(0, 64) || data[0] != 'M' || data[1] != 'Z') return "not a Windows program (no MZ header)";
-  const uint32_t pe = d.U32(0x3C);
-  if (!d.Has(pe, 24)) return Format("not a Windows program: its PE header offset (%llu) lies past the end of the file", pe);
-  if (d.U32(pe) != 0x00004550) return "not a 32-bit Windows program (no PE signature)";
-  const uint16_t machine = d.U16(pe + 4);
-  const uint32_t section_count = d.U16(pe + 6);
-  const uint32_t optional_size = d.U16(pe + 20);
-  const uint64_t optional = pe + 24ull;
-  if (!d.Has(optional, 2)) return "the PE header is cut short";
-  const uint16_t magic = d.U16(optional);
-  if (magic == kPe32PlusMagic) return "a 64-bit image; the game reads 32-bit pack files only";
-  if (magic != kPe32Magic) return Format("not a 32-bit PE image (optional header magic 0x%llx)", magic);
-  if (machine != kMachineI386)
-    return Format("built for machine type 0x%llx; the game reads 32-bit x86 images (0x14c)", machine);
-
-  // The data directory's third entry locates the resources.
-  const uint64_t directory = optional + 96 + 8ull * kResourceDirectoryIndex;
-  if (optional_size < 96 + 8 * (kResourceDirectoryIndex + 1) || !d.Has(directory, 8) ||
-      d.U32(optional + 92) <= kResourceDirectoryIndex)
-    return "the image has no resource directory, so no card sheet";
-  const uint32_t resource_address = d.U32(directory);
-  if (resource_address == 0 || d.U32(directory + 4) == 0) return "the image has no resources, so no card sheet";
-
-  const uint64_t table = optional + optional_size;
-  if (!d.Has(table, 40ull * section_count)) return "the PE section table runs past the end of the file";
-  std::vector<Section> sections;
-  uint64_t needed = 0;
-  for (uint32_t i = 0; i < section_count; ++i) {
-    const uint64_t s = table + 40ull * i;
-    const uint32_t virtual_size = d.U32(s + 8), raw_size = d.U32(s + 16);
-    Section section{d.U32(s + 12), raw_size, d.U32(s + 20)};
-    if (virtual_size != 0 && virtual_size < section.span) section.span = virtual_size;
-    if (section.span == 0) continue;
-    const uint64_t end = static_cast<uint64_t>(section.file_offset) + section.span;
-    if (end > needed) needed = end;
-    sections.push_back(section);
-  }
-  if (needed > size)
-    return Format("the file is cut short: it has %llu bytes, its sections need %llu (an incomplete download or copy?)",
-                  size, needed);
-
-  uint64_t tree_offset = 0, tree_room = 0;
-  if (!MapAddress(sections, resource_address, 16, &tree_offset, &tree_room))
-    return Format("the resource directory (address 0x%llx) lies in no section of the file", resource_address);
-  const ResourceTree tree(Bytes(data + tree_offset, static_cast<size_t>(tree_room)));
-  uint64_t entry = 0;
-  std::string fault = FindSheetEntry(tree, &entry);
+  pe::DataFile file(data, size);
+  std::string fault = file.ReadHeaders();
   if (!fault.empty()) return fault;
+  const pe::Headers& h = file.Header();
+  if (h.pe32_plus)
+    warn.push_back("a 64-bit image: the game reads its resources all the same, but the kit writes 32-bit ones");
+  else if (h.machine != kMachineI386)
+    warn.push_back(Format("built for machine type 0x%llx, not 32-bit x86 (0x14c): the game reads its resources all the same",
+                          h.machine));
 
-  const uint32_t sheet_address = tree.Data().U32(entry), sheet_size = tree.Data().U32(entry + 4);
+  uint32_t resource_address = 0, resource_size = 0;
+  switch (file.Directory(pe::kResourceDirectory, &resource_address, &resource_size)) {
+    case Found::kYes: break;
+    case Found::kNo:
+      if (h.directory_count <= pe::kResourceDirectory) return "the image has no resource directory, so no card sheet";
+      return "the image has no resources, so no card sheet";
+    case Found::kPastEnd: return "the PE header is cut short";
+  }
+  if (resource_size == 0) return "the image has no resources, so no card sheet";
+  if (resource_size < 16)
+    return Format("the resource directory's size is %llu bytes, less than its root's 16: the loader reads no resources",
+                  resource_size);
+  uint64_t root = 0;
+  switch (file.DirectoryOffset(resource_address, &root)) {
+    case Found::kYes: break;
+    case Found::kNo:
+      return Format("the resource directory (address 0x%llx) lies in no section of the file", resource_address);
+    case Found::kPastEnd: return "the PE section table runs past the end of the file";
+  }
+  // An address below SizeOfHeaders is read as a file offset: say so when
+  // that is where the search goes wrong.
+  std::string where;
+  if (resource_address < h.size_of_headers)
+    where = Format(" (the resources' address 0x%llx lies below SizeOfHeaders, 0x%llx, so the loader reads them at that "
+                   "file offset)",
+                   resource_address, h.size_of_headers);
+  const pe::ResourceTree tree(file.File(), root);
+  using Entry = pe::ResourceTree::Entry;
+
+  // Type: the bitmaps.
+  Entry types;
+  Found found = tree.FindId(0, kBitmapType, true, &types);
+  if (found != Found::kYes) {
+    fault = WhyNotFound(tree, 0, found, true, {},
+                        [](const Entry& e, uint32_t, uint32_t) { return e.name == kBitmapType; }, "the bitmaps' entry");
+    return (fault.empty() ? "no bitmap resources: the card sheet must be a bitmap resource named PACK" : fault) + where;
+  }
+  const uint32_t names = types.Offset();
+
+  // Name: PACK, upper case as FindResource passes it on.
+  Entry pack;
+  found = tree.FindName(names, "PACK", true, &pack);
+  if (found != Found::kYes) {
+    std::vector<std::string> others;
+    bool name_past_end = false;
+    auto is_pack = [&](const Entry& e, uint32_t, uint32_t) {
+      std::string text;
+      const Found f = tree.NameText(e, &text);
+      if (f == Found::kPastEnd) name_past_end = true;
+      if (f != Found::kYes) {
+        if (f == Found::kNo) others.push_back(Format("#%llu", e.name));
+        return false;
+      }
+      std::string upper = text;
+      for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      if (upper == "PACK") return true;
+      others.push_back(text.size() > 32 ? text.substr(0, 32) + "..." : text);
+      return false;
+    };
+    fault = WhyNotFound(tree, names, found, true, {0}, is_pack, "PACK's entry");
+    if (name_past_end && (fault.empty() || found == Found::kPastEnd))
+      return std::string(kDamaged) + "a resource name lies past the end of the file" + where;
+    if (!fault.empty()) return fault + where;
+    return "no bitmap named PACK (the bitmaps here: " + ListNames(others) + ")" + where;
+  }
+  {
+    std::string text;
+    if (tree.NameText(pack, &text) == Found::kYes && text != "PACK")
+      warn.push_back("the bitmap's name is stored as " + text + "; the game finds it all the same (names are compared "
+                     "regardless of case), but the kit writes PACK");
+  }
+  const uint32_t languages = pack.Offset();
+
+  // Language: neutral first; failing that, the player's languages, English
+  // and at last the first data entry there is.
+  Entry language;
+  found = tree.FindId(languages, kNeutralLanguage, false, &language);
+  if (found == Found::kNo) found = tree.FindId(languages, kEnglish, false, &language);
+  if (found == Found::kNo) found = tree.First(languages, false, &language);
+  if (found != Found::kYes) {
+    uint32_t named = 0, ids = 0;
+    if (found == Found::kNo && tree.Counts(languages, &named, &ids) == Found::kYes && named + ids == 0)
+      return "the bitmap PACK has no data in any language" + where;
+    fault = WhyNotFound(tree, languages, found, false, {0, names},
+                        [](const Entry&, uint32_t, uint32_t) { return true; }, "PACK's data entry");
+    return (fault.empty() ? std::string(kDamaged) + "the PACK bitmap has no data entry" : fault) + where;
+  }
+  if (static_cast<uint16_t>(language.name) != kNeutralLanguage || (language.name & 0x80000000u)) {
+    uint32_t named = 0, ids = 0;
+    tree.Counts(languages, &named, &ids);
+    std::string text = Format("the bitmap PACK is in language 0x%04llx, not neutral: the game reads it all the same",
+                              static_cast<uint16_t>(language.name));
+    if (named + ids > 1) text += ", though which of its languages depends on the player's language settings";
+    warn.push_back(text + " (the kit writes it with LANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL)");
+  }
+
+  uint32_t sheet_address = 0, sheet_size = 0;
+  if (tree.DataAt(language.Offset(), &sheet_address, &sheet_size) != Found::kYes)
+    return std::string(kDamaged) + "the PACK bitmap's entry lies past the end of the file" + where;
   uint64_t sheet_offset = 0;
-  if (!MapAddress(sections, sheet_address, sheet_size, &sheet_offset))
-    return Format("the PACK bitmap's data (%llu bytes at address 0x%llx) lies outside the file's sections", sheet_size,
-                  sheet_address);
-  return CheckCardSheet(data + sheet_offset, sheet_size);
+  switch (file.AddressToOffset(sheet_address, &sheet_offset)) {
+    case Found::kYes: break;
+    case Found::kNo:
+      return Format("the PACK bitmap's data (%llu bytes at address 0x%llx) lies outside the file's sections", sheet_size,
+                    sheet_address);
+    case Found::kPastEnd: return "the PE section table runs past the end of the file";
+  }
+  // What is read of the sheet must be there; the page's zeros count.
+  const pe::Bytes& bytes = file.File();
+  const uint64_t read = sheet_size < kSheetRead ? sheet_size : kSheetRead;
+  if (!bytes.Has(sheet_offset, read))
+    return Format("the file is cut short: it has %llu bytes, its card sheet needs %llu (an incomplete download or copy?)",
+                  size, sheet_offset + read);
+  if (sheet_offset + read <= size) {
+    fault = CheckCardSheet(data + sheet_offset, sheet_size);
+  } else {
+    std::vector<uint8_t> sheet(static_cast<size_t>(read), 0);
+    for (uint64_t i = 0; i < read; ++i) sheet[static_cast<size_t>(i)] = bytes.U8(sheet_offset + i);
+    fault = CheckCardSheet(sheet.data(), sheet_size);
+  }
+  if (!fault.empty()) return fault;
+  if (sheet_offset + sheet_size > size)
+    warn.push_back(Format("the card sheet's last %llu bytes lie past the end of the file: nothing reads them, but the "
+                          "file looks cut short",
+                          sheet_offset + sheet_size - size));
+  return "";
 }

@@ -3,7 +3,8 @@
 # Included, not a subdirectory: the host build's test list is read from
 # the Windows build's directory.
 set(PACKCHECK_DIR ${CMAKE_SOURCE_DIR}/tools/packcheck)
-add_library(packcheck_core STATIC ${PACKCHECK_DIR}/pack_image.cpp ${PACKCHECK_DIR}/pack_file.cpp)
+add_library(packcheck_core STATIC ${PACKCHECK_DIR}/pe_data_file.cpp ${PACKCHECK_DIR}/pack_image.cpp
+  ${PACKCHECK_DIR}/pack_file.cpp)
 target_include_directories(packcheck_core PUBLIC ${CMAKE_SOURCE_DIR})
 
 if(WIN32)
