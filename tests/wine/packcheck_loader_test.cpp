@@ -6,7 +6,7 @@
 // two disagree fails, with the field named.
 //
 // The loader runs in a child process: a copy that crashes it, or stops it
-// for longer than kCopyLimitMs (the emulated Wine can hang on a fault),
+// for longer than kCopyLimitMs (the emulated Wine can freeze on a fault),
 // counts as one the game cannot read, and the child starts again after it.
 #include <windows.h>
 
@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/console_run_win.h"
 #include "tests/support/scratch_dir_win.h"
 #include "tools/packcheck/pack_image.h"
 #include "tools/packcheck/pe_data_file.h"
@@ -264,24 +263,49 @@ Bytes Installer() {
 }
 
 constexpr size_t kMutants = 2200;
-constexpr DWORD kCopyLimitMs = 20000;
+// The emulated Wine can freeze the whole child on a fault in the loader,
+// so the parent watches its progress: no copy done in this long, and the
+// copy it was on counts as one the loader cannot read.
+constexpr DWORD kCopyLimitMs = 15000;
 
-// Ends the child when the loader has not come back from a copy in time,
-// noting the copy as one it cannot read.
-struct Watchdog {
-  std::FILE* out = nullptr;
-  HANDLE tick = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  volatile LONG current = 0;
-  static DWORD WINAPI Run(void* self) {
-    Watchdog& w = *static_cast<Watchdog*>(self);
-    for (;;) {
-      if (WaitForSingleObject(w.tick, kCopyLimitMs) == WAIT_OBJECT_0) continue;
-      std::fprintf(w.out, "%ld the loader hangs\n", static_cast<long>(w.current));
-      std::fflush(w.out);
-      TerminateProcess(GetCurrentProcess(), 3);
+size_t FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0;
+}
+
+// Runs the child until it ends or stops making progress; false when it had
+// to be stopped.
+bool RunChild(const std::string& results) {
+  char self[MAX_PATH];
+  if (!GetModuleFileNameA(nullptr, self, MAX_PATH)) return false;
+  std::string command = std::string("\"") + self + "\" --gtest_filter=PackcheckLoader.Child";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessA(self, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info))
+    return false;
+  CloseHandle(info.hThread);
+  size_t size = FileSize(results);
+  DWORD still = 0;
+  bool ended = true;
+  // The first copy waits for the child's start as well.
+  DWORD limit = 4 * kCopyLimitMs;
+  while (WaitForSingleObject(info.hProcess, 500) == WAIT_TIMEOUT) {
+    const size_t now = FileSize(results);
+    if (now != size) {
+      size = now;
+      still = 0;
+      limit = kCopyLimitMs;
+    } else if ((still += 500) >= limit) {
+      TerminateProcess(info.hProcess, 3);
+      WaitForSingleObject(info.hProcess, 10000);
+      ended = false;
+      break;
     }
   }
-};
+  CloseHandle(info.hProcess);
+  return ended;
+}
 
 // The child: the loader's verdict on every copy from PACKCHECK_ORACLE_FROM
 // on, one line each, written out before the next copy starts.
@@ -297,13 +321,7 @@ TEST(PackcheckLoader, Child) {
   const std::string file = dir / "mutant.zpk";
   std::FILE* out = std::fopen(out_path, "ab");
   ASSERT_NE(out, nullptr);
-  static Watchdog watchdog;
-  watchdog.out = out;
-  watchdog.current = static_cast<LONG>(std::strtoul(from_text, nullptr, 10));
-  CloseHandle(CreateThread(nullptr, 0, Watchdog::Run, &watchdog, 0, nullptr));
   for (size_t i = std::strtoul(from_text, nullptr, 10); i < mutants.size(); ++i) {
-    watchdog.current = static_cast<LONG>(i);
-    SetEvent(watchdog.tick);
     Bytes copy = base;
     mutants[i].change(copy);
     ASSERT_TRUE(WriteWholeFile(file, std::string(copy.begin(), copy.end())));
@@ -326,15 +344,12 @@ TEST(PackcheckLoader, AgreesOnEveryMutant) {
   // The loader's verdicts, from a child started again after each crash.
   ScratchDir dir;
   const std::string results = dir / "loader.txt";
-  char self[MAX_PATH];
-  ASSERT_NE(GetModuleFileNameA(nullptr, self, MAX_PATH), 0u);
   std::map<size_t, std::string> loader;
   size_t from = 0, crashes = 0;
   while (from < mutants.size()) {
     SetEnvironmentVariableA(kFromVariable, std::to_string(from).c_str());
     SetEnvironmentVariableA(kOutVariable, results.c_str());
-    const ConsoleRun run = RunConsoleProgram(self, "--gtest_filter=PackcheckLoader.Child", 3000000);
-    ASSERT_NE(run.exit_code, STILL_ACTIVE) << "the loader's child did not end within 50 minutes";
+    const bool ended = RunChild(results);
     const std::string text = ReadWholeFile(results);
     size_t start = 0;
     while (start < text.size()) {
@@ -348,10 +363,8 @@ TEST(PackcheckLoader, AgreesOnEveryMutant) {
     size_t done = from;
     while (loader.count(done)) ++done;
     if (done >= mutants.size()) break;
-    ASSERT_NE(run.exit_code, 0u) << "the child ended well but left copy " << done << " out";
-    // The watchdog notes the copy it ended the child on; a crash does not.
-    if (run.exit_code != 3) loader[done++] = "the loader crashes";
-    ASSERT_LT(++crashes, 200u) << run.output;
+    loader[done++] = ended ? "the loader crashes" : "the loader hangs";
+    ASSERT_LT(++crashes, 200u) << "the loader's child crashed or hung too often";
     from = done;
   }
   SetEnvironmentVariableA(kFromVariable, nullptr);
