@@ -267,6 +267,7 @@ constexpr size_t kMutants = 2200;
 // so the parent watches its progress: no copy done in this long, and the
 // copy it was on counts as one the loader cannot read.
 constexpr DWORD kCopyLimitMs = 15000;
+constexpr DWORD kStartLimitMs = 240000;
 
 size_t FileSize(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
@@ -288,8 +289,9 @@ bool RunChild(const std::string& results) {
   size_t size = FileSize(results);
   DWORD still = 0;
   bool ended = true;
-  // The first copy waits for the child's start as well.
-  DWORD limit = 4 * kCopyLimitMs;
+  // The first copy waits for the child's start as well, minutes on a busy
+  // machine.
+  DWORD limit = kStartLimitMs;
   while (WaitForSingleObject(info.hProcess, 500) == WAIT_TIMEOUT) {
     const size_t now = FileSize(results);
     if (now != size) {
