@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/handles_win.h"
 #include "tests/support/scratch_dir_win.h"
 #include "tools/packcheck/pack_image.h"
 #include "tools/packcheck/pe_data_file.h"
@@ -280,10 +281,18 @@ bool RunChild(const std::string& results) {
   char self[MAX_PATH];
   if (!GetModuleFileNameA(nullptr, self, MAX_PATH)) return false;
   std::string command = std::string("\"") + self + "\" --gtest_filter=PackcheckLoader.Child";
+  // Its output goes nowhere: without standard handles it would wait for a
+  // console of its own.
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  const TFileHandle nowhere(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                        OPEN_EXISTING, 0, nullptr));
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = nowhere.Get();
+  startup.hStdError = nowhere.Get();
   PROCESS_INFORMATION info{};
-  if (!CreateProcessA(self, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info))
+  if (!CreateProcessA(self, &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info))
     return false;
   CloseHandle(info.hThread);
   size_t size = FileSize(results);
