@@ -298,8 +298,7 @@ bool RunChild(const std::string& results) {
   size_t size = FileSize(results);
   DWORD still = 0;
   bool ended = true;
-  // The first copy waits for the child's start as well, minutes on a busy
-  // machine.
+  // Until the child notes its start, minutes on a busy machine.
   DWORD limit = kStartLimitMs;
   while (WaitForSingleObject(info.hProcess, 500) == WAIT_TIMEOUT) {
     const size_t now = FileSize(results);
@@ -332,6 +331,9 @@ TEST(PackcheckLoader, Child) {
   const std::string file = dir / "mutant.zpk";
   std::FILE* out = std::fopen(out_path, "ab");
   ASSERT_NE(out, nullptr);
+  // Started: from here on the parent allows each copy kCopyLimitMs.
+  std::fprintf(out, "started\n");
+  std::fflush(out);
   for (size_t i = std::strtoul(from_text, nullptr, 10); i < mutants.size(); ++i) {
     Bytes copy = base;
     mutants[i].change(copy);
@@ -368,7 +370,8 @@ TEST(PackcheckLoader, AgreesOnEveryMutant) {
       if (end == std::string::npos) break;
       const std::string line = text.substr(start, end - start);
       const size_t space = line.find(' ');
-      loader[std::stoul(line.substr(0, space))] = line.substr(space + 1);
+      if (!line.empty() && line[0] >= '0' && line[0] <= '9' && space != std::string::npos)
+        loader[std::strtoul(line.c_str(), nullptr, 10)] = line.substr(space + 1);
       start = end + 1;
     }
     size_t done = from;
