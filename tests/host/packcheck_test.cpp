@@ -132,6 +132,8 @@ TEST(PackCheck, EachBrokenCopyIsRefusedWithItsFault) {
        "the resource directory is damaged: a data entry where a directory belongs"},
       {"PACK renamed", [](PackImage& im) { im.bytes[im.pack_name + 8] = 'X'; },
        "no bitmap named PACK (the bitmaps here: FRIEZE, PACX)"},
+      {"PACK lower case", [](PackImage& im) { im.bytes[im.pack_name + 2] = 'p'; },
+       "no bitmap named PACK (the bitmaps here: FRIEZE, pACK)"},
       {"PACK by number", [](PackImage& im) { PutLE32(im.bytes, im.pack_entry, 101); },
        "no bitmap named PACK (the bitmaps here: FRIEZE, #101)"},
       {"name past the end", [](PackImage& im) { PutLE32(im.bytes, im.pack_entry, 0xFFFFFFFFu); },
@@ -239,9 +241,6 @@ TEST(PackCheck, WhatTheLoaderReadsPassesWithAWarningWhereItDiffers) {
       {"US English", [](PackImage& im) { PutLE32(im.bytes, im.language_entry, 0x409); },
        "the bitmap PACK is in language 0x0409, not neutral: the game reads it all the same (the kit writes it with "
        "LANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL)"},
-      {"PACK lower case", [](PackImage& im) { im.bytes[im.pack_name + 2] = 'p'; },
-       "the bitmap's name is stored as pACK; the game finds it all the same (names are compared regardless of case), "
-       "but the kit writes PACK"},
       {"other machine", [](PackImage& im) { PutLE16(im.bytes, im.pe + 4, 0x1C4); },
        "built for machine type 0x1c4, not 32-bit x86 (0x14c): the game reads its resources all the same"},
       {"section count past the table", [](PackImage& im) { PutLE16(im.bytes, im.pe + 6, 0xFFFF); }, ""},

@@ -211,10 +211,7 @@ std::string CheckPackImage(const uint8_t* data, size_t size, std::vector<std::st
         if (f == Found::kNo) others.push_back(Format("#%llu", e.name));
         return false;
       }
-      std::string upper = text;
-      for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-      if (upper == "PACK") return true;
+      if (text == "PACK") return true;
       others.push_back(text.size() > 32 ? text.substr(0, 32) + "..." : text);
       return false;
     };
@@ -223,12 +220,6 @@ std::string CheckPackImage(const uint8_t* data, size_t size, std::vector<std::st
       return std::string(kDamaged) + "a resource name lies past the end of the file" + where;
     if (!fault.empty()) return fault + where;
     return "no bitmap named PACK (the bitmaps here: " + ListNames(others) + ")" + where;
-  }
-  {
-    std::string text;
-    if (tree.NameText(pack, &text) == Found::kYes && text != "PACK")
-      warn.push_back("the bitmap's name is stored as " + text + "; the game finds it all the same (names are compared "
-                     "regardless of case), but the kit writes PACK");
   }
   const uint32_t languages = pack.Offset();
 

@@ -15,8 +15,6 @@ std::string Format(const char* fmt, unsigned long long a = 0) {
   return text;
 }
 
-// The loader compares names with ASCII letters folded to lower case.
-uint16_t Fold(uint16_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint16_t>(c + 32) : c; }
 
 }  // namespace
 
@@ -131,7 +129,7 @@ Found ResourceTree::Compare(const std::string& name, uint32_t name_offset, int* 
     const uint16_t mine = i < name.size() ? static_cast<uint8_t>(name[i]) : 0;
     if (!file_.Has(at + 2 + 2ull * i, 2)) return Found::kPastEnd;
     const uint16_t theirs = file_.U16(at + 2 + 2ull * i);
-    *result = Fold(mine) - Fold(theirs);
+    *result = mine - theirs;  // case matters: FindResource passes the name upper-cased
     if (*result != 0 || mine == 0) break;
   }
   if (*result == 0 && length != name.size()) *result = 1;  // not the name: search on to the right

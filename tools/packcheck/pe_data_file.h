@@ -116,7 +116,8 @@ class ResourceTree {
   // The loader's searches; a match of the wrong kind (a directory where
   // data belongs or the reverse) is kNo, as the loader stops there.
   Found FindId(uint32_t dir, uint16_t id, bool want_directory, Entry* e) const;
-  // `name` in upper case, as FindResource passes it on.
+  // `name` in upper case, as FindResource passes it on; the stored names
+  // are compared with it as they are (Wine's loader: case matters).
   Found FindName(uint32_t dir, const std::string& name, bool want_directory, Entry* e) const;
   // The first entry of the wanted kind, the loader's last resort for a
   // language.
