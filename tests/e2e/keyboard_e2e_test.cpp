@@ -119,4 +119,35 @@ TEST_F(KeyboardTest, TheFocusComesBackWhicheverWayTheDirectoryDialogCloses) {
   ExpectEnterInstalls();
 }
 
+// Browse at the window: OK puts the chosen directory and one backslash in
+// the field, a drive root with its own backslash too; Cancel after typing
+// another name leaves the field as it was.
+TEST_F(KeyboardTest, BrowsePutsTheChosenDirectoryInTheField) {
+  const std::string chosen = scratch_ / "chosen";
+  ASSERT_TRUE(CreateDirectoryA(chosen.c_str(), nullptr));
+  struct Choice {
+    const char* what;
+    std::string typed;
+    int button;
+    std::string field;  // afterwards
+  } choices[] = {
+      {"OK on a directory", chosen, IDOK, chosen + "\\"},
+      {"OK on a drive root", "C:\\", IDOK, "C:\\\\"},
+      {"Cancel", scratch_.Path(), IDCANCEL, "C:\\\\"},
+  };
+  DWORD process = 0;
+  GetWindowThreadProcessId(window_, &process);
+  for (const Choice& choice : choices) {
+    PostMessageA(browse_, BM_CLICK, 0, 0);
+    const HWND dialog = WaitForDialog(process, "Select Directory", kBoxTimeout);
+    ASSERT_NE(dialog, nullptr) << "no directory dialog for " << choice.what;
+    const HWND name = FindWindowExA(dialog, nullptr, "Edit", nullptr);
+    ASSERT_NE(name, nullptr) << "the dialog has no name field";
+    SetWindowTextA(name, choice.typed.c_str());
+    PressDialogButton(dialog, choice.button);
+    ASSERT_TRUE(WaitUntilGone(dialog)) << choice.what << " left the dialog open";
+    EXPECT_EQ(installer_.DirectoryText(), choice.field) << choice.what;
+  }
+}
+
 }  // namespace

@@ -2,17 +2,10 @@
 // windows, the title steps, centring on real resizes and the closing paths.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <functional>
-#include <string>
-#include <thread>
-
 #include "identity/pack_identity.h"
 #include "platform/application_win.h"
 #include "platform/temp_directory_win.h"
 #include "store/store_module_win.h"
-#include "tests/support/box_answerer_win.h"
-#include "tests/support/scratch_dir_win.h"
 #include "tests/support/wine_support_win.h"
 #include "text/text_module.h"
 #include "ui/main_form_win.h"
@@ -217,76 +210,6 @@ TEST_F(MainFormTest, PanelStaysCentredOnRealResizes) {
     ASSERT_EQ(form_->ClientWidth(), row.width);
     TRect r = ParentRelative(form_->Panel1->Handle());
     EXPECT_EQ(r, (TRect{row.left, row.top, row.left + 513, row.top + 201}));
-  }
-}
-
-// Presses Browse while user plays the person in the directory dialog from a
-// second thread. What the script leaves open is cancelled, so a failing
-// step cannot hang the test. The script's failure, or "".
-std::string Browse(TForm1* form, const std::function<void(HWND dialog, HWND name)>& user) {
-  std::string failure;
-  std::atomic<bool> returned{false};
-  std::thread person([&] {
-    const HWND dialog = WaitForDialog(GetCurrentProcessId(), "Select Directory", kBoxTimeout);
-    const HWND name = dialog ? FindWindowExA(dialog, nullptr, "Edit", nullptr) : nullptr;
-    if (!name) {
-      failure = "no directory dialog with a name field";
-    } else {
-      user(dialog, name);
-      if (!WaitUntilGone(dialog, kBoxTimeout)) failure = "the directory dialog stayed open";
-    }
-    while (!returned)
-      if (HWND left = WaitForDialog(GetCurrentProcessId(), "", 50)) PostMessageA(left, WM_COMMAND, IDCANCEL, 0);
-  });
-  form->Button3->Click();
-  returned = true;
-  person.join();
-  return failure;
-}
-
-void Key(HWND target, UINT down, WPARAM key, LPARAM flags = 0) {
-  PostMessageA(target, down, key, flags | 1);
-  PostMessageA(target, down + 1, key, flags | 0xC0000001);
-}
-
-// Browse puts the chosen directory and one backslash in the field, a drive
-// root with its own backslash too; every way of cancelling leaves the field
-// alone. Whichever way the dialog closes, the control that had the focus
-// has it again.
-TEST_F(MainFormTest, BrowseFillsTheFieldOnOkOnlyAndGivesTheFocusBack) {
-  const ScratchDir tree;
-  ASSERT_TRUE(CreateDirectoryA((tree / "chosen").c_str(), nullptr));
-  form_->Show();
-  Pump();
-  const auto choose = [](const std::string& typed) {
-    return [typed](HWND dialog, HWND name) {
-      SetWindowTextA(name, typed.c_str());
-      PressDialogButton(dialog, IDOK);
-    };
-  };
-  struct Case {
-    const char* what;
-    TWinControl* focused;
-    std::function<void(HWND, HWND)> close;
-    std::string field;  // afterwards; empty: as it was
-  } cases[] = {
-      {"OK on a directory", form_->btInstall, choose(tree / "chosen"), (tree / "chosen") + "\\"},
-      {"OK on a drive root", form_->DirN, choose("C:\\"), "C:\\\\"},
-      {"Cancel", form_->Button2, [](HWND dialog, HWND) { PressDialogButton(dialog, IDCANCEL); }, ""},
-      {"Esc", form_->DirN, [](HWND, HWND name) { Key(name, WM_KEYDOWN, VK_ESCAPE); }, ""},
-      {"Alt+F4", form_->btInstall, [](HWND, HWND name) { Key(name, WM_SYSKEYDOWN, VK_F4, KF_ALTDOWN << 16); }, ""},
-  };
-  // The cases name themselves in each expectation: gtest's per-thread trace
-  // together with a second thread crashes the process under Wine on
-  // emulation.
-  for (const Case& c : cases) {
-    SetFocus(c.focused->Handle());
-    ASSERT_EQ(GetFocus(), c.focused->Handle()) << c.what;
-    const std::string before = form_->DirN->Text();
-    EXPECT_EQ(Browse(form_, c.close), "") << c.what;
-    Pump();
-    EXPECT_EQ(form_->DirN->Text(), c.field.empty() ? before : c.field) << c.what;
-    EXPECT_EQ(GetFocus(), c.focused->Handle()) << c.what << ": the focus is on \"" << WindowText(GetFocus()) << "\"";
   }
 }
 
