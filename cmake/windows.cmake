@@ -128,13 +128,7 @@ foreach(test_src ${WINE_TESTS} ${E2E_TESTS})
   set_tests_properties(${kind}.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${WINE_TEST_TIMEOUT} RESOURCE_LOCK wine)
 endforeach()
 
-# packcheck's reader against the system's loader. Off in the suite for now:
-# the emulated Wine freezes its process on a fault in the loader, some 75
-# copies fault, and each then costs a new child (a minute on a busy
-# machine). By hand, with the Wine session up:
-#   WINE_RUN_TRY_LIMIT=5400 WINE_RUN_BUDGET=5400 build/wine-run build/bin/wine_packcheck_loader_test.exe
 target_link_libraries(wine_packcheck_loader_test packcheck_core)
-set_tests_properties(wine.packcheck_loader_test PROPERTIES DISABLED TRUE)
 
 # The runner fails a crash on its first run and retries only a broken-down
 # emulator, visibly.
