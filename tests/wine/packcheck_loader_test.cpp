@@ -220,7 +220,8 @@ std::vector<Mutant> MakeMutants(const Bytes& b, const Layout& l) {
       set16(name + "char 0", text + 2, c);
     if (pack)
       for (uint32_t i = 1; i < length; ++i)
-        for (uint32_t c : {0u, Get16(b, text + 2 + 2 * i) ^ 0x20u}) set16(name + "char " + std::to_string(i), text + 2 + 2 * i, c);
+        for (uint32_t c : {0u, Get16(b, text + 2 + 2 * i) ^ 0x20u})
+          set16(name + "char " + std::to_string(i), text + 2 + 2 * i, c);
   }
 
   group = "PACK's data entry";
@@ -235,7 +236,8 @@ std::vector<Mutant> MakeMutants(const Bytes& b, const Layout& l) {
   group = "file cut";
   for (uint32_t cut : {1u, 0x200u, 0x1000u, size / 2, size - 0x400, size - 64})
     if (cut < size)
-      m.push_back({group, "file cut by " + std::to_string(cut) + " bytes", [cut](Bytes& d) { d.resize(d.size() - cut); }});
+      m.push_back({group, "file cut by " + std::to_string(cut) + " bytes",
+                   [cut](Bytes& d) { d.resize(d.size() - cut); }});
   const uint64_t sheet_end = l.sheet + length;
   for (uint64_t end : {sheet_end, sheet_end - 14, sheet_end - 15, l.sheet + 20})
     m.push_back({group, "file cut at " + Hex(end), [end](Bytes& d) { d.resize(std::min<uint64_t>(d.size(), end)); }});
@@ -438,7 +440,7 @@ TEST(PackcheckLoader, AgreesOnEveryMutant) {
   size_t from = 0;
   while (from < mutants.size()) {
     const bool ended = RunChild(results, from, mutants.size(), kCopyLimitMs);
-    loader = Verdicts(results);
+    loader.merge(Verdicts(results));
     size_t done = from;
     while (loader.count(done)) ++done;
     if (done >= mutants.size()) break;
@@ -456,8 +458,8 @@ TEST(PackcheckLoader, AgreesOnEveryMutant) {
     const bool ended = RunChild(second, i, i + 1, kSecondLimitMs);
     const std::map<size_t, std::string> again = Verdicts(second);
     if (again.count(i)) {
-      std::printf("copy %zu, %s: stopped the loader's child, then read as \"%s\" alone: the emulator, not the copy\n", i,
-                  mutants[i].field.c_str(), again.at(i).c_str());
+      std::printf("copy %zu, %s: stopped the loader's child once, then read as \"%s\" alone: not the copy's stop\n",
+                  i, mutants[i].field.c_str(), again.at(i).c_str());
       loader[i] = again.at(i);
       ++breakdowns;
     } else {
