@@ -13,6 +13,19 @@ namespace {
 
 using Link = TWindowLink<TWinControl>;
 
+// Orders controls by key, equal keys in their first order. A window has a
+// handful of children, so an insertion sort does; one body for every key
+// keeps the library's merge sort (4 KB a key) out of the installer.
+void StableSortBy(std::vector<TControl*>& controls, int (*key)(const TControl*)) {
+  for (size_t i = 1; i < controls.size(); ++i) {
+    TControl* const moved = controls[i];
+    const int moved_key = key(moved);
+    size_t j = i;
+    for (; j > 0 && key(controls[j - 1]) > moved_key; --j) controls[j] = controls[j - 1];
+    controls[j] = moved;
+  }
+}
+
 }  // namespace
 
 // --- TControl ---
@@ -260,8 +273,7 @@ void TWinControl::Realign() {
   std::vector<TControl*> tops;
   for (TControl* c : children_)
     if (c->Align() == TAlign::Top) tops.push_back(c);
-  std::stable_sort(tops.begin(), tops.end(),
-                   [](TControl* a, TControl* b) { return a->Top() < b->Top(); });
+  StableSortBy(tops, [](const TControl* c) { return c->Top(); });
   for (TControl* c : tops) {
     c->SetBounds(area.Left, area.Top, area.Width(), c->Height());
     area.Top += c->Height();
@@ -274,19 +286,18 @@ void TWinControl::Realign() {
 
 void TWinControl::CreateChildren(int dpi) {
   // Graphic children take scaled bounds now; windowed ones scale as they are made.
-  std::vector<TWinControl*> windowed;
+  std::vector<TControl*> windowed;
   for (TControl* c : children_) {
     if (c->IsWindowed()) {
-      windowed.push_back(static_cast<TWinControl*>(c));
+      windowed.push_back(c);
     } else {
       c->bounds_ = ScaleBoundsForDpi(c->bounds_, dpi);
       c->Prepare(dpi);
     }
   }
   // Window order is the tab order, which is what dialog navigation follows.
-  std::stable_sort(windowed.begin(), windowed.end(),
-                   [](TWinControl* a, TWinControl* b) { return a->TabOrder < b->TabOrder; });
-  for (TWinControl* w : windowed) w->CreateHandle(handle_, dpi);
+  StableSortBy(windowed, [](const TControl* c) { return static_cast<const TWinControl*>(c)->TabOrder; });
+  for (TControl* w : windowed) static_cast<TWinControl*>(w)->CreateHandle(handle_, dpi);
 }
 
 void TWinControl::PaintGraphicChildren(HDC dc) {
