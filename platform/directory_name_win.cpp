@@ -2,17 +2,16 @@
 
 #include "platform/directories_win.h"
 
-std::string AnsiText(const std::wstring& text, bool& spellable) {
+std::string AnsiText(const wchar_t* text, size_t length, bool& spellable) {
   // No "best fit" either: a look-alike letter would name another directory.
   // A code page that spells everything (UTF-8) takes neither.
   BOOL defaulted = FALSE;
   const bool utf8 = GetACP() == CP_UTF8;
-  std::string ansi(text.size() * 3, '\0');  // the most any code page needs
-  const int size = WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, text.c_str(),
-                                       static_cast<int>(text.size()), &ansi[0], static_cast<int>(ansi.size()),
-                                       nullptr, utf8 ? nullptr : &defaulted);
+  std::string ansi(length * 3, '\0');  // the most any code page needs
+  const int size = WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, text, static_cast<int>(length),
+                                       &ansi[0], static_cast<int>(ansi.size()), nullptr, utf8 ? nullptr : &defaulted);
   ansi.resize(static_cast<size_t>(size));
-  spellable = !defaulted && (size > 0 || text.empty());
+  spellable = !defaulted && (size > 0 || length == 0);
   return ansi;
 }
 

@@ -9,9 +9,10 @@
 // The longest directory path the "A" calls take (MAX_PATH less its zero).
 constexpr size_t kLongestDirectoryPath = MAX_PATH - 1;
 
-// text in the ANSI code page. spellable is false when a character has no
-// code there (it stands as '?', and so would name another directory).
-std::string AnsiText(const std::wstring& text, bool& spellable);
+// The length wide characters at text in the ANSI code page. spellable is
+// false when a character has no code there (it stands as '?', and so would
+// name another directory).
+std::string AnsiText(const wchar_t* text, size_t length, bool& spellable);
 
 enum class TPathKind {
   Directory,   // an existing directory

@@ -1,8 +1,7 @@
 #include <windows.h>
 
-#include <utility>
-
 #include "platform/inifile.h"
+#include "platform/wide_text_win.h"
 
 bool TIniFile::ReadSectionLines(const std::string& section, std::vector<std::string>& lines) const {
   // An empty name would send the reader looking in the Windows directory.
@@ -20,19 +19,18 @@ bool TIniFile::ReadSectionLines(const std::string& section, std::vector<std::str
   if (GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &info) && info.nFileSizeHigh == 0 &&
       info.nFileSizeLow > size - 16 && info.nFileSizeLow < MAXDWORD / 4)
     size = info.nFileSizeLow + 16;
-  std::wstring buf;
-  DWORD n = 0;
+  std::string text;
   for (;;) {
-    buf.assign(size, L'\0');
-    n = GetPrivateProfileSectionW(section_name.name.c_str(), &buf[0], size, file.c_str());
-    if (n < size - 2) break;
+    TWideBuffer buf(size);
+    const DWORD n = GetPrivateProfileSectionW(section_name.name.c_str(), buf.data(), size, file.c_str());
+    if (n < size - 2) {
+      // The ANSI text, as the ANSI reader gives it.
+      text = AnsiOf(buf.data(), n);
+      break;
+    }
     if (size > MAXDWORD / 4) return false;
     size *= 2;
   }
-
-  // The ANSI text, as the ANSI reader gives it.
-  buf.resize(n);
-  const std::string text = AnsiPath(TSystemPath{std::move(buf)});
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\0', pos);

@@ -2,21 +2,22 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/wide_text_win.h"
+
 namespace {
 
 // Paths may be longer than MAX_PATH; the call cuts them and says so by
 // filling the whole buffer.
 template <class Char, class Call>
 std::basic_string<Char> ModuleFileName(Call call) {
-  std::basic_string<Char> buf;
   for (DWORD size = MAX_PATH; size <= 65536; size *= 2) {
-    buf.assign(size, Char());
-    const DWORD n = call(&buf[0], size);
+    std::vector<Char> buf(size, Char());
+    const DWORD n = call(buf.data(), size);
     if (n == 0) return {};
-    if (n < size) {
-      buf.resize(n);
-      return buf;
-    }
+    if (n < size) return std::basic_string<Char>(buf.data(), n);
   }
   return {};
 }
@@ -32,17 +33,20 @@ std::wstring ApplicationExeNameW() {
 }
 
 TSystemPath ApplicationExePathWithExt(const std::string& ext) {
-  TSystemPath path{ApplicationExeNameW()};
-  if (path.empty()) return path;
+  const std::wstring exe = ApplicationExeNameW();
+  if (exe.empty()) return TSystemPath();
   // The extension's dot must lie in the file name, not in a folder's; the
   // system's full path of a module separates its folders with "\\".
-  for (size_t i = path.name.size(); i-- > 0 && path.name[i] != L'\\';) {
-    if (path.name[i] == L'.') {
-      path.name.resize(i);
+  size_t stem = exe.size();
+  for (size_t i = exe.size(); i-- > 0 && exe[i] != L'\\';) {
+    if (exe[i] == L'.') {
+      stem = i;
       break;
     }
   }
   // Extensions are ASCII.
-  for (const char c : ext) path.name.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-  return path;
+  TWideBuffer name(stem + ext.size());
+  wchar_t* out = std::copy(exe.data(), exe.data() + stem, name.data());
+  for (const char c : ext) *out++ = static_cast<wchar_t>(static_cast<unsigned char>(c));
+  return TSystemPath{std::wstring(name.data(), stem + ext.size())};
 }

@@ -10,6 +10,7 @@
 #include "platform/directory_name_win.h"
 #include "platform/exceptions.h"
 #include "platform/os_error_win.h"
+#include "platform/wide_text_win.h"
 #include "platform/window_link_win.h"
 
 namespace {
@@ -256,10 +257,10 @@ bool TSelectDirDlg::ResolveTypedName(std::string& dir) {
   // '?', and so name another directory.
   HWND name = Item(idName);
   const int length = GetWindowTextLengthW(name);
-  std::wstring typed(static_cast<size_t>(length) + 1, L'\0');
-  typed.resize(static_cast<size_t>(GetWindowTextW(name, &typed[0], length + 1)));
+  TWideBuffer typed(static_cast<size_t>(length) + 1);
+  const int typed_length = GetWindowTextW(name, typed.data(), length + 1);
   bool spellable = false;
-  const std::string text = Trimmed(AnsiText(typed, spellable));
+  const std::string text = Trimmed(AnsiText(typed.data(), static_cast<size_t>(typed_length), spellable));
   if (!spellable) {
     ShowError("The directory name has characters that this system's code page cannot spell.");
     return false;
