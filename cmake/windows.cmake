@@ -63,8 +63,9 @@ if(INSTALLER_ONLY)
   target_compile_definitions(${PACK_TARGET} PRIVATE ${INSTALLER_API})
   # XP's loader refuses an image whose header asks for a newer system. No
   # data is imported without its import pointer (app/lean_runtime.cpp). The
-  # link map shows where the bytes go.
-  target_link_options(${PACK_TARGET} PRIVATE -s -Wl,--disable-auto-import
+  # code is optimised at link time as one partition: split, each part kept
+  # copies of what they shared. The link map shows where the bytes go.
+  target_link_options(${PACK_TARGET} PRIVATE -s -flto-partition=one -Wl,--disable-auto-import
     -Wl,--major-subsystem-version,5,--minor-subsystem-version,1,--major-os-version,5,--minor-os-version,1
     "-Wl,-Map=${CMAKE_BINARY_DIR}/${PACK_TITLE}Setup.map")
   set_source_files_properties(app/app.rc PROPERTIES OBJECT_DEPENDS
