@@ -28,6 +28,23 @@ void __throw_invalid_argument(const char* what) { throw Exception(what); }
 void __throw_bad_function_call() { throw Exception("bad function call"); }
 }  // namespace std
 
+// The runtime keeps its exception state (the exceptions caught and not yet
+// finished, the count of those in flight) per thread, in emulated
+// thread-local storage. The installer throws on one thread only, its
+// window thread, so one plain record serves, and no emulated thread-local
+// storage is linked. Its layout is the one the C++ ABI gives it.
+namespace __cxxabiv1 {
+struct __cxa_eh_globals {
+  void* caught_exceptions;
+  unsigned int uncaught_exceptions;
+};
+namespace {
+__cxa_eh_globals eh_globals;
+}  // namespace
+extern "C" __cxa_eh_globals* __cxa_get_globals() noexcept { return &eh_globals; }
+extern "C" __cxa_eh_globals* __cxa_get_globals_fast() noexcept { return &eh_globals; }
+}  // namespace __cxxabiv1
+
 // The C runtime's start-up applies pseudo relocations, which the linker
 // makes for data a library exports that the code reaches without an import
 // pointer. This image has none: --disable-auto-import makes such a reference
