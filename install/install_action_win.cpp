@@ -12,7 +12,6 @@
 #include "platform/environment_win.h"
 #include "platform/exceptions.h"
 #include "platform/module_path_win.h"
-#include "platform/strings.h"
 
 namespace {
 
@@ -25,9 +24,9 @@ constexpr size_t kLongestPackPath = MAX_PATH - 1;
 constexpr size_t kLongestResolvable = 32767;
 
 [[noreturn]] void RaiseTooLong() {
+  static_assert(kLongestPackPath == 259, "the message names the limit");
   throw Exception(kUnableToCreate, ERROR_FILENAME_EXCED_RANGE,
-                  "The path is too long: the pack file's full path may have at most " +
-                      IntToStr(static_cast<int32_t>(kLongestPackPath)) + " characters.");
+                  "The path is too long: the pack file's full path may have at most 259 characters.");
 }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
