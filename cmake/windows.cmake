@@ -21,8 +21,11 @@ if(INSTALLER_ONLY)
   set(CMAKE_CXX_STANDARD 20)
   # No type information beyond what exceptions need (nothing asks a type at
   # run time); static locals without locks (one thread); the stack aligned
-  # as Windows aligns it; unwind tables only where an exception can pass.
-  set(size_options -fno-rtti -fno-threadsafe-statics -mpreferred-stack-boundary=2 -fno-asynchronous-unwind-tables)
+  # as Windows aligns it, and data as the ABI does (not padded to 32 bytes
+  # for vector loads it never sees); unwind tables only where an exception
+  # can pass.
+  set(size_options -fno-rtti -fno-threadsafe-statics -mpreferred-stack-boundary=2 -malign-data=abi
+                   -fno-asynchronous-unwind-tables)
   add_compile_options(${size_options})
   add_link_options(${size_options})
   # GCC 12 fails internally in link-time optimisation on the shared bodies
