@@ -60,6 +60,10 @@ struct Mutant {
   std::string group;  // the class of field
   std::string field;  // what was changed, and to what
   std::function<void(Bytes&)> change;
+  // The loader's reading of the copy runs past the file's end, into
+  // whatever memory follows the mapping: its verdict is chance, so only
+  // packcheck's refusal counts.
+  bool past_the_file = false;
 };
 
 // The installer's layout, found once in the good copy.
@@ -176,9 +180,15 @@ std::vector<Mutant> MakeMutants(const Bytes& b, const Layout& l) {
     const std::string name = dir == l.root ? "root" : dir == l.names ? "bitmaps' names" : "PACK's languages";
     for (int field = 0; field < 2; ++field) {
       const uint64_t at = dir + 12 + 2 * field;
-      const uint32_t v = Get16(b, at);
-      for (uint32_t w : {0u, v - 1, v + 1, v + 8, 0xFFFFu})
+      const uint32_t v = Get16(b, at), other = Get16(b, dir + 12 + 2 * (1 - field));
+      for (uint32_t w : {0u, v - 1, v + 1, v + 8, 0xFFFFu}) {
+        const size_t before = m.size();
         set16(name + (field ? " NumberOfIdEntries" : " NumberOfNamedEntries"), at, w);
+        // The loader searches the named entries for PACK's name, the id
+        // entries (which follow them) for every other step.
+        const uint64_t searched = dir == l.names ? (field ? other : w) : w + other;
+        if (m.size() > before) m.back().past_the_file = dir + 16 + 8 * searched > size;
+      }
     }
   }
 
@@ -470,7 +480,7 @@ TEST(PackcheckLoader, AgreesOnEveryMutant) {
   EXPECT_LE(breakdowns, stopped.size() / 2) << "most stops were the emulator's, not the copies'";
 
   struct Tally {
-    size_t copies = 0, read = 0, refused = 0, stops = 0;
+    size_t copies = 0, read = 0, refused = 0, stops = 0, past = 0;
   };
   std::map<std::string, Tally> groups;
   for (size_t i : stopped)
@@ -483,6 +493,11 @@ TEST(PackcheckLoader, AgreesOnEveryMutant) {
     const bool loader_ok = verdict == "ok";
     Tally& tally = groups[mutants[i].group];
     ++tally.copies;
+    if (mutants[i].past_the_file) {
+      ++tally.past;
+      EXPECT_NE(fault, "") << "copy " << i << ", " << mutants[i].field << ": packcheck reads it";
+      continue;
+    }
     if (loader_ok == fault.empty()) {
       ++(loader_ok ? tally.read : tally.refused);
       continue;
@@ -492,8 +507,10 @@ TEST(PackcheckLoader, AgreesOnEveryMutant) {
   }
   std::printf("%zu copies, %zu of them stopped the loader:\n", mutants.size(), stopped.size() - breakdowns);
   for (const auto& [group, tally] : groups) {
-    std::printf("  %-18s %4zu copies, %4zu read by both, %4zu refused by both (%zu stopping the loader)\n",
+    std::printf("  %-18s %4zu copies, %4zu read by both, %4zu refused by both (%zu stopping the loader)",
                 group.c_str(), tally.copies, tally.read, tally.refused, tally.stops);
+    if (tally.past) std::printf(", %zu claiming entries past the file (refused by packcheck)", tally.past);
+    std::printf("\n");
     // Each class holds copies the loader reads and copies it cannot,
     // except those where every change breaks the file.
     if (group != "file cut" && group != "entry order") {
