@@ -98,7 +98,8 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # Warnings are errors in our code, not in googletest's.
 target_compile_options(gtest PRIVATE -Wno-error)
 
-add_test(NAME wine.session.start COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh start ${TEST_PREFIX} ${SESSION_DIR})
+add_test(NAME wine.session.start COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh start ${TEST_PREFIX} ${SESSION_DIR}
+  $<TARGET_FILE:winctl>)
 add_test(NAME wine.session.stop COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-session.sh stop ${TEST_PREFIX} ${SESSION_DIR})
 set_tests_properties(wine.session.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 1200)
 set_tests_properties(wine.session.stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 120)

@@ -4,9 +4,13 @@
 //                               input and no part of it waits for a paint
 //   winctl press TITLE BUTTON   clicks the window's button with that text
 //   winctl close TITLE          posts WM_CLOSE to it
+//   winctl hold                 stays on Wine's desktop until Wine stops, so
+//                               the desktop's process is not closed after
+//                               each program and started by the next
 // Exit 1 when the window is not there (in time), 2 on bad arguments.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -89,6 +93,14 @@ BOOL CALLBACK FindButton(HWND child, LPARAM param) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "hold") == 0) {
+    // Asking for the desktop's window starts Wine's desktop process, which
+    // then shares this program's output, not a test's.
+    if (!GetDesktopWindow()) return 1;
+    std::printf("winctl: holding the desktop\n");
+    std::fflush(stdout);
+    Sleep(INFINITE);
+  }
   if (argc < 3) return 2;
   const char* title = argv[2];
   if (std::strcmp(argv[1], "wait") == 0) {

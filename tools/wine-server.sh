@@ -31,7 +31,28 @@ stop_wine_server() {
 # Starts a persistent server and a first program, which starts Wine's own
 # background processes; fails if that program has not ended within $1
 # seconds.
+#
+# With WINE_DESKTOP_HOLDER (winctl.exe) and WINE_BACKGROUND_LOG set, the
+# first program is `winctl hold`, which stays on Wine's desktop until the
+# server stops. Without it the desktop's process closes after each program
+# and the next one starts it again, sharing that program's output: a crash of
+# Wine's desktop then read as a crash of the program, and a window made while
+# the desktop was closing failed. Wine's background processes write to the
+# log instead, which the runner shows beside each program's output.
 start_wine_server() {
   wineserver -p </dev/null >/dev/null 2>&1 || true
+  if [ -n "${WINE_DESKTOP_HOLDER:-}" ] && [ -n "${WINE_BACKGROUND_LOG:-}" ]; then
+    local from waited=0
+    from=$(wc -l <"$WINE_BACKGROUND_LOG" 2>/dev/null || echo 0)
+    wine "$WINE_DESKTOP_HOLDER" hold </dev/null >>"$WINE_BACKGROUND_LOG" 2>&1 &
+    until tail -n +"$((from + 1))" "$WINE_BACKGROUND_LOG" | grep -q "winctl: holding the desktop"; do
+      if [ "$waited" -ge $(($1 * 10)) ]; then
+        echo "wine: the desktop holder did not reach Wine's desktop within $1 s" >&2
+        return 1
+      fi
+      sleep 0.1
+      waited=$((waited + 1))
+    done
+  fi
   timeout "$1" wine cmd /c exit </dev/null >/dev/null 2>&1
 }

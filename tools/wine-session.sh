@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Starts or stops the Wine session that tests (and the run script) use:
 # a private Xvfb display and a fresh Wine prefix with a persistent wineserver.
-#   wine-session.sh start PREFIX SESSION_DIR
+#   wine-session.sh start PREFIX SESSION_DIR [WINCTL]
+#     (with winctl.exe, a program of ours holds Wine's desktop for the whole
+#     session, and Wine's background processes write to
+#     SESSION_DIR/wine-background.log; see start_wine_server)
 #   wine-session.sh stop  PREFIX SESSION_DIR
 #   wine-session.sh prepare PREFIX SESSION_DIR
 set -euo pipefail
 action=$1 prefix=$2 session=$3
+if [ "$action" = start ] && [ -n "${4:-}" ]; then
+  export WINE_DESKTOP_HOLDER=$4 WINE_BACKGROUND_LOG=$session/wine-background.log
+fi
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 . "$(dirname "$0")/wine-server.sh"
 
@@ -84,6 +90,7 @@ case $action in
     cp -a "$(dirname "$prefix")/wine-template" "$prefix"
     # The first program starts Wine's own background processes; started here
     # they hold no test's output open.
+    [ -z "${WINE_BACKGROUND_LOG:-}" ] || : >"$WINE_BACKGROUND_LOG"
     start_wine_server 120 || true
     echo "wine session: prefix $prefix, display :$n"
     ;;
