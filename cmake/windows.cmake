@@ -49,33 +49,31 @@ target_link_libraries(velmorine INTERFACE velmorine_app)
 
 # Pictures, icon and the card sheet: in the installer and in every test exe.
 add_library(velmorine_art OBJECT ui/art.rc)
-target_include_directories(velmorine_art PRIVATE ${CMAKE_SOURCE_DIR} ${PACK_GEN_DIR})
-add_dependencies(velmorine_art pack_sheet)
+target_include_directories(velmorine_art PRIVATE ${CMAKE_SOURCE_DIR})
 set_source_files_properties(ui/art.rc PROPERTIES OBJECT_DEPENDS
-  "${PACK_GEN_DIR}/pack.dib;${CMAKE_SOURCE_DIR}/ui/art/frieze_left.bmp;${CMAKE_SOURCE_DIR}/ui/art/frieze_right.bmp;${CMAKE_SOURCE_DIR}/ui/art/velmorine.ico")
+  "${CMAKE_SOURCE_DIR}/ui/art/pack.dib;${CMAKE_SOURCE_DIR}/ui/art/frieze_left.bmp;${CMAKE_SOURCE_DIR}/ui/art/frieze_right.bmp;${CMAKE_SOURCE_DIR}/ui/art/velmorine.ico")
 
-include(cmake/installer.cmake)
 if(INSTALLER_ONLY)
-  add_executable(${PACK_TARGET} WIN32 app/main.cpp app/lean_runtime.cpp app/app.rc $<TARGET_OBJECTS:velmorine_art>)
-  set_target_properties(${PACK_TARGET} PROPERTIES OUTPUT_NAME "${PACK_TITLE}Setup")
+  # The one setup program every pack's installer is made from.
+  add_executable(setup_stub WIN32 app/main.cpp app/lean_runtime.cpp app/app.rc $<TARGET_OBJECTS:velmorine_art>)
+  set_target_properties(setup_stub PROPERTIES OUTPUT_NAME ZorvanelPackSetup)
   if(INSTALLER_OUTPUT_DIR)
-    set_target_properties(${PACK_TARGET} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${INSTALLER_OUTPUT_DIR})
+    set_target_properties(setup_stub PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${INSTALLER_OUTPUT_DIR})
   endif()
-  target_include_directories(${PACK_TARGET} PRIVATE ${PACK_GEN_DIR})
-  target_link_libraries(${PACK_TARGET} velmorine_app)
-  target_compile_definitions(${PACK_TARGET} PRIVATE ${INSTALLER_API})
+  target_include_directories(setup_stub PRIVATE ${PACK_GEN_DIR})
+  target_link_libraries(setup_stub velmorine_app)
+  target_compile_definitions(setup_stub PRIVATE ${INSTALLER_API})
   # XP's loader refuses an image whose header asks for a newer system. No
   # data is imported without its import pointer (app/lean_runtime.cpp). The
   # code is optimised at link time as one partition: split, each part kept
   # copies of what they shared. The link map shows where the bytes go.
-  target_link_options(${PACK_TARGET} PRIVATE -s -flto-partition=one -Wl,--disable-auto-import
+  target_link_options(setup_stub PRIVATE -s -flto-partition=one -Wl,--disable-auto-import
     -Wl,--major-subsystem-version,5,--minor-subsystem-version,1,--major-os-version,5,--minor-os-version,1
-    "-Wl,-Map=${CMAKE_BINARY_DIR}/${PACK_TITLE}Setup.map")
-  set_source_files_properties(app/app.rc PROPERTIES OBJECT_DEPENDS
-    "${PACK_GEN_DIR}/setup.manifest;${PACK_GEN_DIR}/pack_version.h")
+    "-Wl,-Map=${CMAKE_BINARY_DIR}/ZorvanelPackSetup.map")
+  set_source_files_properties(app/app.rc PROPERTIES OBJECT_DEPENDS "${PACK_GEN_DIR}/setup.manifest")
   return()
 endif()
-installer_build(${PACK_TARGET} ${PACK_DIR} "${PACK_TITLE}Setup.exe")
+include(cmake/installer.cmake)
 
 # A small helper the run script uses to wait for and close the window.
 add_executable(winctl tools/winctl.cpp)
@@ -122,11 +120,10 @@ foreach(test_src ${WINE_TESTS} ${E2E_TESTS})
   add_executable(${kind}_${name} ${test_src} ${QUIET_DEBUG_STRING} $<TARGET_OBJECTS:velmorine_art>)
   target_link_libraries(${kind}_${name} velmorine_test_support)
   target_compile_definitions(${kind}_${name} PRIVATE
-    "VELMORINE_EXE_PATH=\"Z:${CMAKE_BINARY_DIR}/bin/${PACK_EXE_NAME}\""
-    VELMORINE_SHEET_PATH="Z:${PACK_GEN_DIR}/pack.dib"
+    VELMORINE_EXE_PATH="Z:${CMAKE_BINARY_DIR}/packs/${DEFAULT_PACK}/installer.exe"
+    VELMORINE_SHEET_PATH="Z:${CMAKE_BINARY_DIR}/packs/${DEFAULT_PACK}/sheet.dib"
     VELMORINE_BUILD_DIR="Z:${CMAKE_BINARY_DIR}"
     VELMORINE_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}")
-  add_dependencies(${kind}_${name} ${PACK_TARGET})
   add_test(NAME ${kind}.${name} COMMAND ${kind}_${name})
   # One Wine test at a time: they share the registry and one Wine server,
   # which a broken-down run restarts.
@@ -165,7 +162,8 @@ foreach(bench_src ${BENCHES})
   string(REGEX REPLACE "_win$" "" name ${name})
   add_executable(${name} ${bench_src} $<TARGET_OBJECTS:velmorine_art>)
   target_link_libraries(${name} velmorine)
-  target_compile_definitions(${name} PRIVATE "VELMORINE_EXE_NAME=\"${PACK_EXE_NAME}\"")
+  target_compile_definitions(${name} PRIVATE "VELMORINE_EXE_NAME=\"..\\\\packs\\\\${DEFAULT_PACK}\\\\installer.exe\"")
+  add_dependencies(${name} installers)
   target_compile_definitions(${name} PRIVATE ${TOOL_API})
   # A window program a benchmark starts starts as a GUI program would.
   if(name MATCHES "_window$")
@@ -190,7 +188,9 @@ add_dependencies(startup_bench empty_window themed_window controls_window)
 ExternalProject_Add(host_build
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${CMAKE_BINARY_DIR}/host
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Debug
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Debug -DPACKMAKER_STUB_FILE=${SETUP_STUB}
+  DEPENDS setup_stub
+  BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/host/packmaker
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON)
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/host/CTestTestfile.cmake)

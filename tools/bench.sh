@@ -24,7 +24,7 @@ done
 echo "build: build/bin/VelmorineSetup.exe and ${#benches[@]} benchmarks"
 quietly cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel ||
   fail "build: configuring the build failed"
-quietly cmake --build build -j"$(nproc)" --target VelmorineSetup "${programs[@]}" ||
+quietly cmake --build build -j"$(nproc)" --target installers "${programs[@]}" ||
   fail "build: compiling the benchmarks failed"
 
 prefix=$root/build/bench-prefix session=$root/build/bench-session

@@ -2,7 +2,8 @@
 # Builds a fuzzer with clang (libFuzzer, ASan, UBSan) into build/fuzz and
 # runs it for the given number of seconds.
 #   tools/fuzz.sh [seconds] [target]   (default 60, dictionary)
-# Targets: dictionary (dictionary and messages), packcheck (pack files).
+# Targets: dictionary (dictionary and messages), packcheck (pack files),
+# packmaker (pack descriptions and card sheet pictures).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -31,8 +32,27 @@ case $target in
     for exe in build/bin/*Setup.exe; do [ -f "$exe" ] && cp -n "$exe" "$corpus/"; done
     options=(-max_len=1000000)
     ;;
+  packmaker)
+    mkdir -p "$out/stb/stb"
+    ln -sfn /usr/include/stb/stb_image.h "$out/stb/stb/stb_image.h"
+    # stb_image is not ours: built plain, its locals zeroed as in the build.
+    zero_init=(-ftrivial-auto-var-init=zero)
+    # Clang before 16 asks to be told that it knows the flag's future.
+    clang++ -ftrivial-auto-var-init=zero -x c++ -fsyntax-only /dev/null 2>/dev/null ||
+      zero_init+=(-enable-trivial-auto-var-init-zero-knowing-it-will-be-removed-from-clang)
+    clang++ -std=c++17 -g -O1 -w "${zero_init[@]}" -fsanitize=fuzzer-no-link -I"$out/stb" \
+      -c tools/packmaker/stb_image_impl.cpp -o "$out/stb_image.o"
+    clang++ "${flags[@]}" -I"$out/stb" tests/fuzz/packmaker_fuzz.cpp tools/packmaker/description.cpp \
+      tools/packmaker/text_codes.cpp tools/packmaker/picture.cpp tools/packcheck/pack_image.cpp \
+      identity/identity_record.cpp "$out/stb_image.o" -o "$out/packmaker_fuzz"
+    # Seeds: a description and the committed sheet as PNG and as BMP.
+    printf '\001[Pack]\nNumber=9\nTitle=Frost\nTitleCyr=\320\244\nSheet=s.png\n' >"$corpus/description"
+    { printf '\000'; cat ui/art/pack_preview.png; } >"$corpus/png"
+    { printf '\000BM\104\304\003\000\000\000\000\000\066\004\000\000'; cat ui/art/pack.dib; } >"$corpus/bmp"
+    options=(-max_len=300000)
+    ;;
   *)
-    echo "fuzz: unknown target $target (dictionary or packcheck)" >&2
+    echo "fuzz: unknown target $target (dictionary, packcheck or packmaker)" >&2
     exit 2
     ;;
 esac

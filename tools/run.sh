@@ -30,7 +30,7 @@ STEP_LOG=$STEP_LOG bash tools/setup.sh || exit 1
 echo "build: build/bin/VelmorineSetup.exe"
 quietly cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel ||
   fail "build: configuring the build failed"
-quietly cmake --build build -j"$(nproc)" --target VelmorineSetup winctl ||
+quietly cmake --build build -j"$(nproc)" --target installers winctl ||
   fail "build: compiling the installer failed"
 
 # The installer to run; another one (or a path to nothing) tries the

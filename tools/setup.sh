@@ -18,6 +18,7 @@ PACKAGES=(
   wine wine32 wine32-preloader
   xvfb xauth x11-utils imagemagick
   googletest
+  libstb-dev
   qemu-user-static
 )
 

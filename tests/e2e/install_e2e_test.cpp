@@ -11,11 +11,10 @@
 
 #include "tests/support/installer_driver_win.h"
 #include "tests/support/pack_entries_win.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/scratch_dir_win.h"
 
 namespace {
-
-const char kCyrillicTitle[] = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0";
 
 std::wstring Wide(const std::string& text) {
   std::wstring wide(text.size(), L'\0');
@@ -41,7 +40,8 @@ std::string TempDirectoryText() {
 class InstallTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    installer_bytes_ = ReadWholeFile(VELMORINE_EXE_PATH);
+    ASSERT_FALSE(pack_.title.empty());
+    installer_bytes_ = ReadWholeFile(pack_.installer);
     ASSERT_GT(installer_bytes_.size(), 100000u);
   }
 
@@ -54,7 +54,7 @@ class InstallTest : public ::testing::Test {
     installer.PressInstall();
     const SeenBox box = installer.AnswerBox();
     ASSERT_TRUE(box.shown);
-    EXPECT_EQ(box.caption, "Velmorine");
+    EXPECT_EQ(box.caption, pack_.title);
     EXPECT_EQ(box.text, "Pack installation finished\r\n" + pack_path);
     EXPECT_EQ(installer.WaitForExit(), 0u);
   }
@@ -62,25 +62,28 @@ class InstallTest : public ::testing::Test {
   // The pack file is the installer byte for byte, and registered.
   void ExpectInstalledAt(const std::string& pack_path) {
     EXPECT_TRUE(ReadWholeFile(pack_path) == installer_bytes_) << pack_path;
-    const PackEntries entries = ReadPackEntries();
+    const PackEntries entries = ReadPackEntries(pack_.number);
     EXPECT_EQ(entries.pack.type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(entries.pack.data, StoredString(pack_path));
     EXPECT_EQ(entries.comm.type, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(entries.comm.data, StoredString("Velmorine"));
+    EXPECT_EQ(entries.comm.data, StoredString(pack_.title));
     EXPECT_EQ(entries.cir.type, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(entries.cir.data, StoredString(kCyrillicTitle));
+    EXPECT_EQ(entries.cir.data, StoredString(pack_.title_cyr));
   }
 
+  // The pack is the one its installer carries: these tests run for any pack.
+  const PackUnderTest pack_ = PackOfInstaller(InstallerUnderTest());
+  const std::string zpk_ = pack_.title + ".zpk";
   ProductKeyCleaner cleaner_;
   ScratchDir scratch_;
   std::string installer_bytes_;
 };
 
 TEST_F(InstallTest, WithoutTheGameInstallsIntoTheTemporaryDirectoryAndTheNextStartShowsItInstalled) {
-  const std::string pack_path = TempDirectoryText() + "Velmorine.zpk";
+  const std::string pack_path = TempDirectoryText() + zpk_;
   DeleteFileA(pack_path.c_str());
   {
-    InstallerDriver installer(VELMORINE_EXE_PATH);
+    InstallerDriver installer(pack_.installer, pack_.title);
     Start(installer);
     EXPECT_EQ(installer.DirectoryText(), TempDirectoryText());
     EXPECT_EQ(installer.InstallCaption(), "Install pack");
@@ -89,7 +92,7 @@ TEST_F(InstallTest, WithoutTheGameInstallsIntoTheTemporaryDirectoryAndTheNextSta
   ExpectInstalledAt(pack_path);
   EXPECT_FALSE(GetRawValue(kProductPath, "Zorvanel").exists);
   {
-    InstallerDriver next(VELMORINE_EXE_PATH);
+    InstallerDriver next(pack_.installer, pack_.title);
     Start(next);
     EXPECT_EQ(next.DirectoryText(), pack_path);
     EXPECT_EQ(next.InstallCaption(), "Reinstall pack");
@@ -101,47 +104,47 @@ TEST_F(InstallTest, WithoutTheGameInstallsIntoTheTemporaryDirectoryAndTheNextSta
 TEST_F(InstallTest, TheGamesDirectoryIsOfferedAndCreatedWhenMissing) {
   const std::string game_dir = scratch_ / "Games\\Zorvanel\\";
   SetStringValue(kProductPath, "Zorvanel", game_dir);
-  InstallerDriver installer(VELMORINE_EXE_PATH);
+  InstallerDriver installer(pack_.installer, pack_.title);
   Start(installer);
   EXPECT_EQ(installer.DirectoryText(), game_dir);
   EXPECT_EQ(installer.InstallCaption(), "Install pack");
-  InstallAndExpectSuccess(installer, game_dir + "Velmorine.zpk");
-  ExpectInstalledAt(game_dir + "Velmorine.zpk");
+  InstallAndExpectSuccess(installer, game_dir + zpk_);
+  ExpectInstalledAt(game_dir + zpk_);
   EXPECT_EQ(GetRawValue(kProductPath, "Zorvanel").data, StoredString(game_dir));  // the game's own, untouched
 }
 
 TEST_F(InstallTest, ReinstallReplacesALongerPackFileWhole) {
   const std::string packs = scratch_ / "Packs";
-  const std::string pack_path = packs + "\\Velmorine.zpk";
+  const std::string pack_path = packs + "\\" + zpk_;
   ASSERT_TRUE(CreateDirectoryA(packs.c_str(), nullptr));
   ASSERT_TRUE(WriteWholeFile(pack_path, PatternBytes(installer_bytes_.size() + 10000, 3)));
   SetStringValue(kProductPath, "Zorvanel", scratch_ / "Elsewhere\\");
-  SetStringValue(kPackKeyPath, "Pack6", pack_path);
-  InstallerDriver installer(VELMORINE_EXE_PATH);
+  SetStringValue(kPackKeyPath, "Pack" + std::to_string(pack_.number), pack_path);
+  InstallerDriver installer(pack_.installer, pack_.title);
   Start(installer);
   EXPECT_EQ(installer.DirectoryText(), pack_path);
   EXPECT_EQ(installer.InstallCaption(), "Reinstall pack");
   InstallAndExpectSuccess(installer, pack_path);
   ExpectInstalledAt(pack_path);
-  EXPECT_EQ(ListNames(packs), std::vector<std::string>{"Velmorine.zpk"});
+  EXPECT_EQ(ListNames(packs), std::vector<std::string>{zpk_});
 }
 
 TEST_F(InstallTest, ADirectoryWithoutItsFinalBackslashLosesItsLastPart) {
   SetStringValue(kProductPath, "Zorvanel", scratch_.Path() + "\\");
-  InstallerDriver installer(VELMORINE_EXE_PATH);
+  InstallerDriver installer(pack_.installer, pack_.title);
   Start(installer);
   installer.SetDirectoryText(scratch_ / "Games\\Zorvanel");
   ASSERT_EQ(installer.DirectoryText(), scratch_ / "Games\\Zorvanel");
-  InstallAndExpectSuccess(installer, scratch_ / "Games\\Velmorine.zpk");
-  ExpectInstalledAt(scratch_ / "Games\\Velmorine.zpk");
-  EXPECT_EQ(ListNames(scratch_ / "Games"), std::vector<std::string>{"Velmorine.zpk"});
+  InstallAndExpectSuccess(installer, scratch_ / "Games\\" + zpk_);
+  ExpectInstalledAt(scratch_ / "Games\\" + zpk_);
+  EXPECT_EQ(ListNames(scratch_ / "Games"), std::vector<std::string>{zpk_});
 }
 
 // A drive's root as Browse leaves it: the letter, a colon, two backslashes.
 TEST_F(InstallTest, ADriveRootWithTwoBackslashesInstallsIntoTheRoot) {
-  const std::string pack_path = "C:\\Velmorine.zpk";
+  const std::string pack_path = "C:\\" + zpk_;
   DeleteFileA(pack_path.c_str());
-  InstallerDriver installer(VELMORINE_EXE_PATH);
+  InstallerDriver installer(pack_.installer, pack_.title);
   Start(installer);
   installer.SetDirectoryText("C:\\\\");
   InstallAndExpectSuccess(installer, pack_path);
@@ -154,21 +157,21 @@ TEST_F(InstallTest, ADriveRootWithTwoBackslashesInstallsIntoTheRoot) {
 TEST_F(InstallTest, ASecondClickWhileTheInstallRunsDoesNothing) {
   const std::string game_dir = scratch_ / "Games\\";
   SetStringValue(kProductPath, "Zorvanel", game_dir);
-  InstallerDriver installer(VELMORINE_EXE_PATH);
+  InstallerDriver installer(pack_.installer, pack_.title);
   Start(installer);
   installer.PressInstall();
-  InstallAndExpectSuccess(installer, game_dir + "Velmorine.zpk");
+  InstallAndExpectSuccess(installer, game_dir + zpk_);
   EXPECT_FALSE(installer.AnswerBox(3000).shown) << "one install, one box";
-  ExpectInstalledAt(game_dir + "Velmorine.zpk");
+  ExpectInstalledAt(game_dir + zpk_);
 }
 
 // Started from a folder whose name the ANSI code page cannot spell, the
 // installer still reads itself through that folder's real name.
 TEST_F(InstallTest, CopiesItselfFromAFolderWhoseNameTheAnsiCodePageCannotSpell) {
   const std::wstring folder = Wide(scratch_.Path()) + L"\\\x0422\x0435\x0441\x0442\x65E5\x672C";  // Test, Japan
-  const std::wstring exe = folder + L"\\VelmorineSetup.exe";
+  const std::wstring exe = folder + Wide("\\" + pack_.title + "Setup.exe");
   ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-  ASSERT_TRUE(CopyFileW(Wide(VELMORINE_EXE_PATH).c_str(), exe.c_str(), TRUE));
+  ASSERT_TRUE(CopyFileW(Wide(pack_.installer).c_str(), exe.c_str(), TRUE));
   const std::string game_dir = scratch_ / "Games\\";
   SetStringValue(kProductPath, "Zorvanel", game_dir);
   {
@@ -177,12 +180,12 @@ TEST_F(InstallTest, CopiesItselfFromAFolderWhoseNameTheAnsiCodePageCannotSpell) 
     wchar_t previous[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, previous);
     ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
-    InstallerDriver installer("VelmorineSetup.exe");
+    InstallerDriver installer(pack_.title + "Setup.exe", pack_.title);
     SetCurrentDirectoryW(previous);
     Start(installer);
-    InstallAndExpectSuccess(installer, game_dir + "Velmorine.zpk");
+    InstallAndExpectSuccess(installer, game_dir + zpk_);
   }
-  ExpectInstalledAt(game_dir + "Velmorine.zpk");
+  ExpectInstalledAt(game_dir + zpk_);
   // The scratch directory's clean-up goes by ANSI names.
   EXPECT_TRUE(DeleteFileW(exe.c_str()));
   EXPECT_TRUE(RemoveDirectoryW(folder.c_str()));
@@ -194,15 +197,15 @@ TEST_F(InstallTest, CopiesItselfFromAFolderWhoseNameTheAnsiCodePageCannotSpell) 
 // counts the terminating zero.
 TEST_F(InstallTest, ADirectoryAsLongAsThePackFileAllowsTakesThePackFile) {
   std::string dir = scratch_.Path();
-  const size_t longest = MAX_PATH - 1 - std::string("\\Velmorine.zpk").size();
+  const size_t longest = MAX_PATH - 1 - ("\\" + zpk_).size();
   while (dir.size() < longest) dir += "\\" + std::string(std::min<size_t>(100, longest - dir.size() - 1), 'd');
   ASSERT_EQ(dir.size(), longest);
   SetStringValue(kProductPath, "Zorvanel", dir + "\\");
-  InstallerDriver installer(VELMORINE_EXE_PATH);
+  InstallerDriver installer(pack_.installer, pack_.title);
   Start(installer);
-  InstallAndExpectSuccess(installer, dir + "\\Velmorine.zpk");
-  ExpectInstalledAt(dir + "\\Velmorine.zpk");
-  EXPECT_EQ(ListNames(dir), std::vector<std::string>{"Velmorine.zpk"});
+  InstallAndExpectSuccess(installer, dir + "\\" + zpk_);
+  ExpectInstalledAt(dir + "\\" + zpk_);
+  EXPECT_EQ(ListNames(dir), std::vector<std::string>{zpk_});
 }
 
 // An install ended from outside leaves its temporary file beside the pack
@@ -220,12 +223,12 @@ TEST_F(InstallTest, TheNextInstallRemovesTheTemporaryFileAKilledInstallLeft) {
   ASSERT_TRUE(WriteWholeFile(dir + "\\" + leftover, PatternBytes(70000, 5)));
   for (const std::string& name : kept) ASSERT_TRUE(WriteWholeFile(dir + "\\" + name, "kept"));
   SetStringValue(kProductPath, "Zorvanel", dir + "\\");
-  InstallerDriver installer(VELMORINE_EXE_PATH);
+  InstallerDriver installer(pack_.installer, pack_.title);
   Start(installer);
-  InstallAndExpectSuccess(installer, dir + "\\Velmorine.zpk");
-  ExpectInstalledAt(dir + "\\Velmorine.zpk");
+  InstallAndExpectSuccess(installer, dir + "\\" + zpk_);
+  ExpectInstalledAt(dir + "\\" + zpk_);
   std::vector<std::string> expected = kept;
-  expected.push_back("Velmorine.zpk");
+  expected.push_back(zpk_);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(ListNames(dir), expected);
 }

@@ -20,6 +20,7 @@
 #include "platform/system_error_win.h"
 #include "tests/support/installer_driver_win.h"
 #include "tests/support/pack_entries_win.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/scratch_dir_win.h"
 
 namespace {
@@ -36,7 +37,7 @@ bool IsSmallScratchDrive(const std::string& root) {
 class InstallFailureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    installer_bytes_ = ReadWholeFile(VELMORINE_EXE_PATH);
+    installer_bytes_ = ReadWholeFile(pack_.installer);
     ASSERT_GT(installer_bytes_.size(), 100000u);
   }
 
@@ -44,7 +45,7 @@ class InstallFailureTest : public ::testing::Test {
   // directory offers it.
   void Start(const std::string& dir) {
     SetStringValue(kProductPath, "Zorvanel", dir);
-    installer_.emplace(VELMORINE_EXE_PATH);
+    installer_.emplace(pack_.installer, pack_.title);
     ASSERT_TRUE(installer_->WaitForWindow());
     ASSERT_EQ(installer_->DirectoryText(), dir);
   }
@@ -65,7 +66,7 @@ class InstallFailureTest : public ::testing::Test {
     installer_->PressInstall();
     const SeenBox box = installer_->AnswerBox();
     ASSERT_TRUE(box.shown);
-    EXPECT_EQ(box.caption, "Velmorine");
+    EXPECT_EQ(box.caption, pack_.title);
     EXPECT_EQ(box.text, ErrorBoxText(message));
     EXPECT_FALSE(installer_->AnswerBox(2000).shown) << "no completion box after the error";
     EXPECT_TRUE(installer_->WindowOpen());
@@ -81,13 +82,16 @@ class InstallFailureTest : public ::testing::Test {
 
   ProductKeyCleaner cleaner_;
   ScratchDir scratch_;
+  // The pack is the one its installer carries.
+  const PackUnderTest pack_ = PackOfInstaller(InstallerUnderTest());
+  const std::string zpk_ = pack_.title + ".zpk";
   std::string installer_bytes_;
   std::optional<InstallerDriver> installer_;  // started once the case is laid out
 };
 
 TEST_F(InstallFailureTest, APackFileInUseByAnotherProgramIsLeftAlone) {
   const std::string dir = scratch_ / "Locked";
-  const std::string pack_path = dir + "\\Velmorine.zpk";
+  const std::string pack_path = dir + "\\" + zpk_;
   const std::string old = PatternBytes(40000, 11);
   ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
   ASSERT_TRUE(WriteWholeFile(pack_path, old));
@@ -98,7 +102,7 @@ TEST_F(InstallFailureTest, APackFileInUseByAnotherProgramIsLeftAlone) {
   InstallAndExpectRefusal("Cannot create file " + pack_path, ERROR_SHARING_VIOLATION);
   CloseHandle(lock);
   EXPECT_TRUE(ReadWholeFile(pack_path) == old);
-  EXPECT_EQ(ListNames(dir), std::vector<std::string>{"Velmorine.zpk"});
+  EXPECT_EQ(ListNames(dir), std::vector<std::string>{zpk_});
   ExpectNothingRegistered();
 }
 
@@ -106,7 +110,7 @@ TEST_F(InstallFailureTest, APackFileInUseByAnotherProgramIsLeftAlone) {
 // and does nothing: one refusal, one box.
 TEST_F(InstallFailureTest, ASecondClickWhileTheErrorBoxIsOpenDoesNothing) {
   const std::string dir = scratch_ / "Locked";
-  const std::string pack_path = dir + "\\Velmorine.zpk";
+  const std::string pack_path = dir + "\\" + zpk_;
   ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
   ASSERT_TRUE(WriteWholeFile(pack_path, "old"));
   HANDLE lock = CreateFileA(pack_path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -120,13 +124,13 @@ TEST_F(InstallFailureTest, ASecondClickWhileTheErrorBoxIsOpenDoesNothing) {
 
 TEST_F(InstallFailureTest, ADirectoryInThePackFilesPlaceIsLeftAlone) {
   const std::string dir = scratch_ / "Clash";
-  const std::string pack_path = dir + "\\Velmorine.zpk";
+  const std::string pack_path = dir + "\\" + zpk_;
   ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryA(pack_path.c_str(), nullptr));
   ASSERT_TRUE(WriteWholeFile(pack_path + "\\inside.txt", "kept"));
   Start(dir + "\\");
   InstallAndExpectRefusal("Cannot create file " + pack_path, ERROR_ACCESS_DENIED);
-  EXPECT_EQ(ListNames(dir), std::vector<std::string>{"Velmorine.zpk"});
+  EXPECT_EQ(ListNames(dir), std::vector<std::string>{zpk_});
   EXPECT_EQ(ListNames(pack_path), std::vector<std::string>{"inside.txt"});
   EXPECT_EQ(ReadWholeFile(pack_path + "\\inside.txt"), "kept");
   ExpectNothingRegistered();
@@ -138,7 +142,7 @@ TEST_F(InstallFailureTest, ADirectoryThatCannotBeCreatedShowsAsThePackFileThatCa
   const std::string blocker = scratch_ / "Blocked";
   ASSERT_TRUE(WriteWholeFile(blocker, "a file"));
   Start(blocker + "\\Packs\\");
-  InstallAndExpectRefusal("Cannot create file " + blocker + "\\Packs\\Velmorine.zpk", ERROR_PATH_NOT_FOUND);
+  InstallAndExpectRefusal("Cannot create file " + blocker + "\\Packs\\" + zpk_, ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(ReadWholeFile(blocker), "a file");
   EXPECT_EQ(scratch_.Names(), std::vector<std::string>{"Blocked"});
   ExpectNothingRegistered();
@@ -148,26 +152,26 @@ TEST_F(InstallFailureTest, ADiskThatFillsUpDuringTheCopyKeepsTheOldPackFile) {
   if (!IsSmallScratchDrive("F:\\")) GTEST_SKIP() << "F: is not the small scratch disk of the scratch-drives fixture";
   ScratchDir dir("F:");
   ASSERT_FALSE(dir.Path().empty());
-  const std::string pack_path = dir / "Velmorine.zpk";
+  const std::string pack_path = dir / zpk_;
   const std::string old = PatternBytes(30000, 12);
   ASSERT_TRUE(WriteWholeFile(pack_path, old));
   Start(dir.Path() + "\\");
   InstallAndExpectRefusal("Stream write error", ERROR_DISK_FULL);
   EXPECT_TRUE(ReadWholeFile(pack_path) == old);
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"Velmorine.zpk"});
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{zpk_});
   ExpectNothingRegistered();
 }
 
 TEST_F(InstallFailureTest, AReadOnlyDiskKeepsTheOldPackFile) {
   if (!IsSmallScratchDrive("G:\\")) GTEST_SKIP() << "G: is not the read-only disk of the scratch-drives fixture";
-  const std::string pack_path = "G:\\Velmorine.zpk";
+  const std::string pack_path = "G:\\" + zpk_;
   const std::string old = ReadWholeFile(pack_path);
   ASSERT_FALSE(old.empty());
   ASSERT_FALSE(WriteWholeFile("G:\\probe", "x")) << "G: must refuse writing even to an administrator";
   Start("G:\\\\");
   InstallAndExpectRefusal("Cannot create file " + pack_path, ERROR_ACCESS_DENIED);
   EXPECT_TRUE(ReadWholeFile(pack_path) == old);
-  EXPECT_EQ(ListNames("G:"), std::vector<std::string>{"Velmorine.zpk"});
+  EXPECT_EQ(ListNames("G:"), std::vector<std::string>{zpk_});
   ExpectNothingRegistered();
 }
 
@@ -179,7 +183,7 @@ TEST_F(InstallFailureTest, APackThatCannotBeRegisteredIsNotReportedAsInstalled) 
                             &key, nullptr),
             ERROR_SUCCESS);
   RegCloseKey(key);
-  const std::string pack_path = scratch_ / "Velmorine.zpk";
+  const std::string pack_path = scratch_ / zpk_;
   Start(scratch_.Path() + "\\");
   InstallAndExpectRefusal(RegistrationFailedMessage(pack_path));
   EXPECT_TRUE(ReadWholeFile(pack_path) == installer_bytes_);
@@ -217,8 +221,8 @@ TEST_F(InstallFailureTest, ADirectoryTooLongForThePackFileIsRefusedAsTooLong) {
       {"expandable, 32,767 characters", REG_EXPAND_SZ, 32767},
       {"expandable, 40 KB", REG_EXPAND_SZ, 40 * 1024},
       {"plain, 300 characters", REG_SZ, 300},
-      // The directory and "\\Velmorine.zpk": 260 characters, one too many.
-      {"plain, 247 characters", REG_SZ, 247},
+      // The directory and the pack file's name: 260 characters, one too many.
+      {"plain, one character too long for the pack file", REG_SZ, MAX_PATH - zpk_.size()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -228,12 +232,12 @@ TEST_F(InstallFailureTest, ADirectoryTooLongForThePackFileIsRefusedAsTooLong) {
     if (dir.back() == '\\') dir.back() = 'b';
     dir += '\\';
     SetRawValue(kProductPath, "Zorvanel", c.type, StoredString(dir));
-    installer_.emplace(VELMORINE_EXE_PATH);
+    installer_.emplace(pack_.installer, pack_.title);
     ASSERT_TRUE(installer_->WaitForWindow());
     installer_->PressInstall();
     const SeenBox box = installer_->AnswerBox();
     ASSERT_TRUE(box.shown);
-    EXPECT_EQ(box.caption, "Velmorine");
+    EXPECT_EQ(box.caption, pack_.title);
     EXPECT_EQ(box.text,
               "Unable to create directory\r\n"
               "The path is too long: the pack file's full path may have at most 259 characters.");
@@ -245,9 +249,9 @@ TEST_F(InstallFailureTest, ADirectoryTooLongForThePackFileIsRefusedAsTooLong) {
     installer_->PressInstall();
     const SeenBox done = installer_->AnswerBox();
     ASSERT_TRUE(done.shown);
-    EXPECT_EQ(done.text, "Pack installation finished\r\n" + fits + "\\Velmorine.zpk");
+    EXPECT_EQ(done.text, "Pack installation finished\r\n" + fits + "\\" + zpk_);
     EXPECT_EQ(installer_->WaitForExit(), 0u);
-    EXPECT_TRUE(ReadWholeFile(fits + "\\Velmorine.zpk") == installer_bytes_);
+    EXPECT_TRUE(ReadWholeFile(fits + "\\" + zpk_) == installer_bytes_);
     installer_.reset();
     RemoveTree(fits);
     DeleteProductKey();
@@ -265,7 +269,7 @@ TEST_F(InstallFailureTest, AFailedInstallRemovesTheDirectoriesItCreated) {
     installer_->PressInstall();
     const SeenBox box = installer_->AnswerBox();
     ASSERT_TRUE(box.shown);
-    const std::string pack_path = scratch_ / dir + "Velmorine.zpk";
+    const std::string pack_path = scratch_ / dir + zpk_;
     EXPECT_EQ(box.text.substr(0, box.text.find("\r\n")), "Cannot create file " + pack_path);
     EXPECT_NE(box.text.find("\r\n"), std::string::npos) << "the system's reason follows";
     EXPECT_TRUE(installer_->WindowOpen());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/installer_driver_win.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/product_key_win.h"
 #include "tests/support/scratch_dir_win.h"
 
@@ -68,13 +69,14 @@ class KeyboardTest : public ::testing::Test {
     Key(install_, VK_RETURN);
     const SeenBox box = installer_.AnswerBox();
     ASSERT_TRUE(box.shown) << "Enter on \"Install pack\" did nothing";
-    EXPECT_EQ(box.text, "Pack installation finished\r\n" + (scratch_ / "Velmorine.zpk"));
+    EXPECT_EQ(box.text, "Pack installation finished\r\n" + (scratch_ / (pack_.title + ".zpk")));
     EXPECT_EQ(installer_.WaitForExit(), 0u);
   }
 
   ProductKeyCleaner cleaner_;
   ScratchDir scratch_;
-  InstallerDriver installer_{VELMORINE_EXE_PATH};
+  const PackUnderTest pack_ = PackOfInstaller(InstallerUnderTest());
+  InstallerDriver installer_{pack_.installer, pack_.title};
   HWND window_ = nullptr;
   HWND install_ = nullptr;
   HWND browse_ = nullptr;

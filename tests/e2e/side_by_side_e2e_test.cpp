@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "packs_under_test.h"
 #include "tests/support/console_run_win.h"
 #include "tests/support/installer_driver_win.h"
 #include "tests/support/pack_entries_win.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/scratch_dir_win.h"
 
 namespace {
@@ -50,7 +50,7 @@ void ExpectSameSlot(const Slot& now, const Slot& before) {
 class SideBySideTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::size(kPacksUnderTest) < 2) GTEST_SKIP() << "only one pack under packs/";
+    if (PacksUnderTest().size() < 2) GTEST_SKIP() << "only one pack under packs/";
     ASSERT_NE(first_.number, second_.number);
     for (const PackUnderTest* p : {&first_, &second_}) {
       installers_.push_back(ReadWholeFile(p->installer));
@@ -98,8 +98,8 @@ class SideBySideTest : public ::testing::Test {
     EXPECT_EQ(next.CloseWindow(), 0u);
   }
 
-  const PackUnderTest& first_ = kPacksUnderTest[0];
-  const PackUnderTest& second_ = kPacksUnderTest[std::size(kPacksUnderTest) > 1 ? 1 : 0];
+  const PackUnderTest& first_ = PacksUnderTest()[0];
+  const PackUnderTest& second_ = PacksUnderTest()[PacksUnderTest().size() > 1 ? 1 : 0];
   ProductKeyCleaner cleaner_;
   ScratchDir scratch_;
   const std::string game_dir_ = scratch_ / "Zorvanel\\";

@@ -20,3 +20,5 @@ struct PackEntries {
   bool Any() const { return pack.exists || comm.exists || cir.exists; }
 };
 PackEntries ReadPackEntries();
+// The same for the pack in that slot.
+PackEntries ReadPackEntries(int number);

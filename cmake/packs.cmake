@@ -1,0 +1,104 @@
+# Every pack under packs/ made into its installer by one packmaker run on
+# the setup program: build/packs/<name>/installer.exe for the tests, and the
+# same bytes as build/bin/<Title>Setup.exe for players. The title is
+# packmaker's to read: nothing here splits or quotes it. A
+# Sheet=generated:<style> is drawn by the art generator first, as the
+# resource itself: the build's packs keep the generator's bytes.
+set(PACKMAKER ${CMAKE_BINARY_DIR}/host/packmaker)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB ART_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/art/*.py)
+file(GLOB descriptions CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packs/*/pack.ini)
+set(PACK_INSTALLERS)
+set(PACK_TARGETS)
+foreach(ini ${descriptions})
+  get_filename_component(dir ${ini} DIRECTORY)
+  get_filename_component(name ${dir} NAME)
+  set(out ${CMAKE_BINARY_DIR}/packs/${name})
+  set(sheet_args)
+  set(sheet_depends)
+  file(STRINGS ${ini} generated REGEX "^[ \t]*[Ss][Hh][Ee][Ee][Tt][ \t]*=[ \t]*generated:[a-z0-9_-]+")
+  if(generated)
+    string(REGEX REPLACE ".*generated:([a-z0-9_-]+).*" "\\1" style "${generated}")
+    add_custom_command(OUTPUT ${out}/art.dib
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/art/make_cards.py --style ${style} --out ${out}/art.dib
+      DEPENDS ${ART_SCRIPTS} ${ini}
+      COMMENT "Card sheet of packs/${name} (art style ${style})")
+    set(sheet_args --sheet ${out}/art.dib)
+    set(sheet_depends ${out}/art.dib)
+  endif()
+  file(GLOB pack_files CONFIGURE_DEPENDS ${dir}/*)
+  add_custom_command(OUTPUT ${out}/installer.exe ${out}/sheet.dib
+    COMMAND ${PACKMAKER} ${dir} --stub ${SETUP_STUB} ${sheet_args} -o ${out}/installer.exe --sheet-out ${out}/sheet.dib
+    COMMAND ${PACKMAKER} ${dir} --stub ${SETUP_STUB} ${sheet_args} -d ${CMAKE_BINARY_DIR}/bin
+    DEPENDS ${pack_files} ${sheet_depends} ${SETUP_STUB} ${PACKMAKER} setup_stub host_build
+    COMMENT "Installer of packs/${name}")
+  add_custom_target(pack_${name} ALL DEPENDS ${out}/installer.exe)
+  list(APPEND PACK_INSTALLERS ${out}/installer.exe)
+  list(APPEND PACK_TARGETS pack_${name})
+endforeach()
+add_custom_target(installers DEPENDS ${PACK_TARGETS})
+
+# A third pack made as an author makes one, by a test before the tests that
+# install it.
+set(THIRD_PACK_DIR ${CMAKE_BINARY_DIR}/packs/third-pack-test)
+add_test(NAME packmaker.third_pack COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/packs/third_pack.py
+  ${PACKMAKER} ${SETUP_STUB} ${THIRD_PACK_DIR})
+set_tests_properties(packmaker.third_pack PROPERTIES FIXTURES_SETUP third_pack TIMEOUT 300)
+
+# The packs' installers for the tests that install them all, the default
+# pack's first; each test reads the identity from the installer itself.
+set(lines "// Made by cmake/packs.cmake: every pack's installer, the default pack's first.\n#pragma once\n\n")
+string(APPEND lines "constexpr const char* kInstallersUnderTest[] = {\n")
+string(APPEND lines "    \"Z:${CMAKE_BINARY_DIR}/packs/${DEFAULT_PACK}/installer.exe\",\n")
+foreach(exe ${PACK_INSTALLERS})
+  if(NOT exe STREQUAL "${CMAKE_BINARY_DIR}/packs/${DEFAULT_PACK}/installer.exe")
+    string(APPEND lines "    \"Z:${exe}\",\n")
+  endif()
+endforeach()
+string(APPEND lines "};\n")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/packs/packs_under_test.h CONTENT "${lines}")
+target_include_directories(velmorine_test_support PUBLIC ${CMAKE_BINARY_DIR}/packs)
+foreach(test_src ${E2E_TESTS} ${WINE_TESTS})
+  get_filename_component(name ${test_src} NAME_WE)
+  get_filename_component(dir ${test_src} DIRECTORY)
+  get_filename_component(kind ${dir} NAME)
+  target_compile_definitions(${kind}_${name} PRIVATE PACKCHECK_EXE_PATH="Z:$<TARGET_FILE:packcheck>"
+    PACKMAKER_EXE_PATH="Z:$<TARGET_FILE:packmaker>")
+  add_dependencies(${kind}_${name} packcheck packmaker installers)
+endforeach()
+target_compile_definitions(e2e_third_pack_e2e_test PRIVATE THIRD_PACK_DIR="Z:${THIRD_PACK_DIR}")
+target_compile_definitions(e2e_identity_e2e_test PRIVATE SETUP_STUB_PATH="Z:${SETUP_STUB}")
+set_tests_properties(e2e.third_pack_e2e_test PROPERTIES FIXTURES_REQUIRED "wine;third_pack")
+
+# The tests that depend on the pack's identity, again for every other pack:
+# they read it from the installer the variable names.
+set(IDENTITY_TESTS e2e.install_e2e_test)
+foreach(exe ${PACK_INSTALLERS})
+  get_filename_component(dir ${exe} DIRECTORY)
+  get_filename_component(name ${dir} NAME)
+  if(NOT name STREQUAL DEFAULT_PACK)
+    foreach(test ${IDENTITY_TESTS})
+      string(REGEX REPLACE "^e2e\\." "" target ${test})
+      add_test(NAME ${test}.${name} COMMAND e2e_${target})
+      set_tests_properties(${test}.${name} PROPERTIES ENVIRONMENT "ZPK_INSTALLER_UNDER_TEST=Z:${exe}"
+        FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT ${WINE_TEST_TIMEOUT})
+    endforeach()
+  endif()
+endforeach()
+
+# Every installer the build makes passes packcheck, both builds of it.
+set(wine_paths)
+foreach(exe ${PACK_INSTALLERS})
+  list(APPEND wine_paths "Z:${exe}")
+endforeach()
+add_test(NAME packcheck.installers COMMAND packcheck ${wine_paths})
+set_tests_properties(packcheck.installers PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 300)
+add_test(NAME host.packcheck_installers COMMAND ${CMAKE_BINARY_DIR}/host/packcheck ${PACK_INSTALLERS})
+
+# The default pack's card sheet is the committed one, byte for byte.
+add_test(NAME packmaker.velmorine_sheet COMMAND ${CMAKE_COMMAND} -E compare_files
+  ${CMAKE_BINARY_DIR}/packs/velmorine/sheet.dib ${CMAKE_SOURCE_DIR}/ui/art/pack.dib)
+
+# Every installer the build makes is at most 400 KiB.
+add_test(NAME size.installers COMMAND ${CMAKE_COMMAND} -DLIMIT=409600 "-DINSTALLERS=${PACK_INSTALLERS}"
+  -P ${CMAKE_SOURCE_DIR}/tests/size/installer_size_test.cmake)

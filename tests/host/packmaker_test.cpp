@@ -1,0 +1,271 @@
+// packmaker: every description and picture an author may get wrong is
+// refused with the file, the line, the field and what is allowed; good
+// pictures in any encoding become the same resource bytes; the installer is
+// the setup program with the pack's resources, its headers true, the same
+// bytes every time; a damaged setup program is refused.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "identity/identity_record.h"
+#include "tools/packcheck/pack_image.h"
+#include "tools/packmaker/description.h"
+#include "tools/packmaker/installer.h"
+#include "tools/packmaker/pe_image.h"
+#include "tools/packmaker/picture.h"
+#include "tools/packmaker/resource_tree.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Files the descriptions may name: sheet.png and sheet.bmp exist, art/ is
+// a folder.
+PathKind FakeKind(const std::string& path) {
+  if (path == "pack/sheet.png" || path == "pack/sheet.bmp" || path == "pack/Sheet.PNG") return PathKind::kFile;
+  if (path == "pack/art.png") return PathKind::kFolder;
+  return PathKind::kMissing;
+}
+
+std::vector<std::string> Parse(const std::string& text, PackDescription* out = nullptr) {
+  PackDescription ignored;
+  return ParseDescription(text, "pack/pack.ini", "pack", FakeKind, out ? out : &ignored);
+}
+
+std::string Ini(const std::string& number = "9", const std::string& title = "Frostmere",
+                const std::string& cyr = "\xD0\xA4\xD1\x80\xD0\xBE\xD1\x81\xD1\x82", const std::string& sheet = "sheet.png") {
+  return "[Pack]\nNumber=" + number + "\nTitle=" + title + "\nTitleCyr=" + cyr + "\nSheet=" + sheet + "\n";
+}
+
+TEST(PackmakerDescription, GoodDescriptionsAreRead) {
+  PackDescription d;
+  ASSERT_EQ(Parse(Ini(), &d), std::vector<std::string>());
+  EXPECT_EQ(d.number, 9);
+  EXPECT_EQ(d.title, "Frostmere");
+  EXPECT_EQ(d.title_cyr, "\xD4\xF0\xEE\xF1\xF2");
+  EXPECT_EQ(d.sheet, "pack/sheet.png");
+
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"hostile but allowed title", Ini("9", "Ice;Fire #1 $ ' & % x"), "Ice;Fire #1 $ ' & % x"},
+      {"quoted, spaces kept", Ini("9", "\"Two  Words\""), "Two  Words"},
+      {"comment after a space", Ini("9", "Winter ; the Latin name"), "Winter"},
+      {"a byte order mark and CR LF line ends, as Windows editors save",
+       "\xEF\xBB\xBF[pack]\r\nnumber = 12\r\nTITLE=Winter\r\nTitleCyr=\xD0\x97\r\nSheet=Sheet.PNG\r\n", "Winter"},
+      {"comments and blank lines", "; a pack\n# more\n\n" + Ini(), "Frostmere"},
+      {"largest number", Ini("2147483647"), "Frostmere"},
+      {"generated sheet", Ini("9", "Frostmere", "\xD0\x97", "generated:frostmere"), "Frostmere"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PackDescription read;
+    ASSERT_EQ(Parse(c.text, &read), std::vector<std::string>());
+    EXPECT_EQ(read.title, c.title);
+  }
+}
+
+TEST(PackmakerDescription, EveryBadDescriptionIsRefusedNamingFileLineAndField) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> faults;  // each a part of one fault, in order
+  };
+  const std::string allowed_title = kTitleAllowed;
+  const Case cases[] = {
+      {"empty file", "", {"pack/pack.ini: no [Pack] section; a description is a [Pack] section with Number, Title"}},
+      {"keys outside a section", "Number=9\n", {"pack/pack.ini:1: Number comes before the [Pack] section", "no [Pack]"}},
+      {"another section", Ini() + "[Art]\nx=1\n", {"pack/pack.ini:6: unknown section [Art]; a description has only [Pack]"}},
+      {"a second [Pack]", Ini() + "[Pack]\n", {"pack/pack.ini:6: a second [Pack] section; a description has one"}},
+      {"unknown key", Ini() + "Colour=red\n", {":6: unknown key 'Colour'; allowed: Number, Title, TitleCyr, Sheet"}},
+      {"key given twice", Ini() + "Title=B\n", {":6: Title is given twice (first on line 3)"}},
+      {"no equals sign", Ini() + "Colour red\n", {":6: 'Colour red' is no 'Key=value' line"}},
+      {"unclosed section", "[Pack\n", {":1: a section header needs its closing ']'", "no [Pack] section"}},
+      {"missing field", "[Pack]\nNumber=9\nTitle=A\nTitleCyr=B\n", {"pack/pack.ini: Sheet is missing"}},
+      {"not UTF-8", "[Pack]\nTitle=\xFF\n", {"pack/pack.ini:2: not UTF-8 text (byte 0xFF); save the file as UTF-8"}},
+      {"overlong UTF-8", "[Pack]\nTitle=\xC0\xAF\n", {":2: not UTF-8 text (byte 0xC0)"}},
+      {"too big", std::string(70000, ';'), {"pack/pack.ini: it is 70000 bytes; a description is at most 65536"}},
+      {"number zero", Ini("0"), {"pack/pack.ini:2: Number: 0 is out of range; allowed: 1 to 2147483647"}},
+      {"number too large", Ini("2147483648"), {":2: Number: 2147483648 is out of range"}},
+      {"negative number", Ini("-1"), {"Number: '-1' is not a decimal number; allowed: 1 to 2147483647"}},
+      {"hexadecimal", Ini("0x10"), {"Number: '0x10' is not a decimal number"}},
+      {"leading zero", Ini("06"), {"Number: '06' has a leading zero; write it in plain decimal"}},
+      {"empty number", Ini(""), {"Number: '' is not a decimal number"}},
+      {"empty title", Ini("9", ""), {"pack/pack.ini:3: Title: it is empty; allowed: " + allowed_title}},
+      {"65 characters", Ini("9", std::string(65, 'A')), {"Title: it has 65 characters; allowed: 1 to 64"}},
+      {"leading space", Ini("9", "\" Frost\""), {"Title: ' Frost' starts or ends with a space or a dot"}},
+      {"trailing dot", Ini("9", "Frost."), {"Title: 'Frost.' starts or ends with a space or a dot"}},
+      {"control character", Ini("9", "Fr\x01ost"), {"Title: it holds the control character U+0001"}},
+      {"tab", Ini("9", "Fr\tost"), {"Title: it holds the control character U+0009"}},
+      {"not ASCII", Ini("9", "Fr\xC3\xB8st"), {"Title: '\xC3\xB8' (U+00F8) is not printable ASCII"}},
+      {"file name character", Ini("9", "A|B"), {"Title: '|' may not be in a file name; allowed: " + allowed_title}},
+      {"colon", Ini("9", "A:B"), {"Title: ':' may not be in a file name"}},
+      {"device name", Ini("9", "CON"), {"Title: 'CON' is the device name CON"}},
+      {"device name with extension", Ini("9", "Com1.pack"), {"Title: 'Com1.pack' is the device name COM1"}},
+      {"device name, space, extension", Ini("9", "LPT9 .x"), {"Title: 'LPT9 .x' is the device name LPT9"}},
+      {"empty Cyrillic title", Ini("9", "A", ""), {"pack/pack.ini:4: TitleCyr: it is empty; allowed: text in Windows-1251"}},
+      {"outside Windows-1251", Ini("9", "A", "\xD0\x97\xE4\xB8\xAD"),
+       {"TitleCyr: '\xE4\xB8\xAD' (U+4E2D) has no Windows-1251 code; allowed: Cyrillic and Latin letters"}},
+      {"control in Cyrillic title", Ini("9", "A", "\xD0\x97\x7F"), {"TitleCyr: it holds the control character U+007F"}},
+      {"bad style", Ini("9", "A", "B", "generated:Summer!"), {"pack/pack.ini:5: Sheet: no art style 'Summer!'"}},
+      {"sheet in a folder", Ini("9", "A", "B", "art/sheet.png"), {"Sheet: 'art/sheet.png' is not a file beside pack.ini"}},
+      {"sheet above", Ini("9", "A", "B", "..\\sheet.bmp"), {"is not a file beside pack.ini"}},
+      {"sheet on another drive", Ini("9", "A", "B", "C:sheet.bmp"), {"is not a file beside pack.ini"}},
+      {"sheet of another kind", Ini("9", "A", "B", "sheet.gif"), {"Sheet: 'sheet.gif' is neither .png nor .bmp"}},
+      {"sheet not there", Ini("9", "A", "B", "other.png"), {"Sheet: other.png not found beside pack.ini"}},
+      {"sheet is a folder", Ini("9", "A", "B", "art.png"), {"Sheet: 'art.png' is a folder, not a picture"}},
+      {"empty sheet", Ini("9", "A", "B", ""), {"Sheet: it is empty; allowed:"}},
+      {"every field at once", Ini("0", "CON", "\xE4\xB8\xAD", "x.gif"),
+       {":2: Number:", ":3: Title:", ":4: TitleCyr:", ":5: Sheet:"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PackDescription d;
+    d.title = "kept";
+    const std::vector<std::string> faults = Parse(c.text, &d);
+    ASSERT_EQ(faults.size(), c.faults.size()) << (faults.empty() ? "" : faults[0]);
+    for (size_t i = 0; i < faults.size(); ++i) {
+      EXPECT_EQ(faults[i].compare(0, 13, "pack/pack.ini"), 0) << faults[i];
+      EXPECT_NE(faults[i].find(c.faults[i]), std::string::npos) << faults[i];
+    }
+    EXPECT_EQ(d.title, "kept");
+  }
+}
+
+// The committed Velmorine sheet as a BMP file.
+std::string VelmorineBmp() {
+  const std::string dib = ReadFile(std::string(VELMORINE_SOURCE_DIR) + "/ui/art/pack.dib");
+  std::string file = "BM";
+  const uint32_t size = 14 + static_cast<uint32_t>(dib.size()), offset = 14 + 40 + 1024;
+  for (uint32_t v : {size, 0u, offset})
+    for (int i = 0; i < 4; ++i) file += static_cast<char>(v >> (8 * i) & 0xFF);
+  return file + dib;
+}
+
+TEST(PackmakerPicture, TheVelmorineSheetAndItsPngFormGiveTheSameResource) {
+  std::string from_bmp, from_png;
+  ASSERT_EQ(SheetFromPicture(VelmorineBmp(), &from_bmp), "");
+  ASSERT_EQ(SheetFromPicture(ReadFile(std::string(VELMORINE_SOURCE_DIR) + "/ui/art/pack_preview.png"), &from_png), "");
+  EXPECT_EQ(from_bmp.size(), kSheetResourceSize);
+  EXPECT_TRUE(from_bmp == from_png);
+  EXPECT_EQ(CheckCardSheet(reinterpret_cast<const uint8_t*>(from_bmp.data()), from_bmp.size()), "");
+}
+
+TEST(PackmakerPicture, BadPicturesAreRefusedWithTheReason) {
+  const std::string bmp = VelmorineBmp();
+  const std::string png = ReadFile(std::string(VELMORINE_SOURCE_DIR) + "/ui/art/pack_preview.png");
+  std::string wide = bmp;
+  wide[18] = static_cast<char>(640 & 0xFF), wide[19] = static_cast<char>(640 >> 8);
+  std::string huge = bmp;  // the header says 60000 x 60000: refused before any pixel is read
+  for (int i : {18, 22}) huge[i] = 0x60, huge[i + 1] = static_cast<char>(0xEA), huge[i + 2] = 0, huge[i + 3] = 0;
+  std::string corrupt = png;
+  corrupt[png.size() / 2] ^= 1;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"a GIF", "GIF89a" + std::string(100, '\0'), "it is neither a PNG nor a BMP file"},
+      {"empty", "", "it is neither a PNG nor a BMP file"},
+      {"too wide", wide, "it is 640 x 384 pixels; it must be 639 x 384 pixels (9 x 4 cells of 71 x 96)"},
+      {"huge", huge, "it is 60000 x 60000 pixels"},
+      {"PNG cut short", png.substr(0, png.size() / 2), "the PNG is cut short"},
+      {"PNG with one byte damaged", corrupt, "the PNG is damaged (the IDAT chunk's checksum is wrong)"},
+      {"BMP cut short", bmp.substr(0, 100000), "the BMP is cut short (98922 bytes of pixels where 245760 belong)"},
+      {"BMP header only", bmp.substr(0, 30), "the BMP has an unknown or cut-short header"},
+      {"BMP index beyond its table", [&] {
+         std::string b = bmp;
+         b[46] = 2, b[47] = 0;  // two colours in the table
+         return b;
+       }(), "uses colour"},
+      {"too big a file", std::string(kLargestPicture + 1, 'B'), "a card sheet picture is at most"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string resource = "kept";
+    const std::string fault = SheetFromPicture(c.bytes, &resource);
+    EXPECT_NE(fault.find(c.told), std::string::npos) << fault;
+    EXPECT_EQ(resource, "kept");
+  }
+}
+
+#ifdef PACKMAKER_STUB_FILE
+TEST(PackmakerInstaller, TheStubWithThePacksResourcesHeadersTrueSameBytesEveryTime) {
+  const std::string stub = ReadFile(PACKMAKER_STUB_FILE);
+  std::string sheet;
+  ASSERT_EQ(SheetFromPicture(VelmorineBmp(), &sheet), "");
+  const IdentityRecord identity{9, "Ice;Fire & #1", "\xC7\xE8\xEC\xE0"};
+  std::string first, second;
+  ASSERT_EQ(MakeInstaller(stub, identity, sheet, &first), "");
+  ASSERT_EQ(MakeInstaller(stub, identity, sheet, &second), "");
+  EXPECT_TRUE(first == second);
+  EXPECT_EQ(CheckPackImage(reinterpret_cast<const uint8_t*>(first.data()), first.size()), "");
+
+  PeLayout layout;
+  std::vector<Resource> resources;
+  ASSERT_EQ(ReadPeResources(first, &layout, &resources), "");
+  uint32_t checksum = 0;
+  for (int i = 3; i >= 0; --i) checksum = checksum << 8 | static_cast<unsigned char>(first[layout.optional + 64 + i]);
+  EXPECT_EQ(checksum, PeChecksum(first, layout.optional + 64));
+  bool identity_found = false, manifest_named = false;
+  for (const Resource& r : resources) {
+    if (r.type == ResourceKey::Id(10) && r.name == ResourceKey::Name("PACKIDENTITY")) {
+      IdentityRecord read;
+      EXPECT_EQ(ParseIdentityRecord(r.data.data(), r.data.size(), &read), nullptr);
+      EXPECT_EQ(read.title, identity.title);
+      identity_found = r.language == 0;
+    }
+    if (r.type == ResourceKey::Id(24))
+      manifest_named = r.data.find("name=\"Zorvanel.IceFire1.Setup\"") != std::string::npos &&
+                       r.data.find("<description>Ice;Fire &amp; #1 card pack for Zorvanel</description>") !=
+                           std::string::npos;
+    if (r.type == ResourceKey::Id(2) && r.name == ResourceKey::Name("PACK")) {
+      EXPECT_TRUE(r.data == sheet);
+    }
+  }
+  EXPECT_TRUE(identity_found);
+  EXPECT_TRUE(manifest_named);
+  // An installer is no stub: packmaker wants the setup program itself.
+  std::string again;
+  EXPECT_NE(MakeInstaller(first, identity, sheet, &again).find("already a pack's installer"), std::string::npos);
+}
+
+TEST(PackmakerInstaller, AStubWithOneByteOfItsResourcesDamagedIsRefused) {
+  const std::string stub = ReadFile(PACKMAKER_STUB_FILE);
+  PeLayout layout;
+  std::vector<Resource> resources;
+  ASSERT_EQ(ReadPeResources(stub, &layout, &resources), "");
+  const size_t section = layout.sections + 40 * layout.resource_index;
+  const uint32_t raw_at = static_cast<unsigned char>(stub[section + 20]) |
+                          static_cast<unsigned char>(stub[section + 21]) << 8 |
+                          static_cast<unsigned char>(stub[section + 22]) << 16;
+  std::string sheet;
+  ASSERT_EQ(SheetFromPicture(VelmorineBmp(), &sheet), "");
+  for (size_t into : {size_t{0}, size_t{13}, size_t{5000}, size_t{200000}}) {
+    SCOPED_TRACE(into);
+    std::string damaged = stub;
+    damaged[raw_at + into] ^= 0x40;
+    std::string out = "kept";
+    EXPECT_NE(MakeInstaller(damaged, IdentityRecord{9, "A", "B"}, sheet, &out), "");
+    EXPECT_EQ(out, "kept");
+  }
+  std::string out;
+  EXPECT_NE(MakeInstaller("MZ", IdentityRecord{9, "A", "B"}, sheet, &out).find("not the card pack setup program"),
+            std::string::npos);
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,119 @@
+// packmaker PACK [-o OUT.exe | -d DIR] [--stub SETUP.exe] [--sheet SHEET.dib]
+// Makes a pack's installer from its description (pack.ini, or the folder
+// holding it) and its card sheet picture, putting them into the setup
+// program. Exit code: 0 made, 1 the inputs are refused, 2 usage.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "identity/identity_record.h"
+#include "tools/packcheck/pack_image.h"
+#include "tools/packmaker/description.h"
+#include "tools/packmaker/files.h"
+#include "tools/packmaker/installer.h"
+#include "tools/packmaker/picture.h"
+#include "tools/packmaker/stub_blob.h"
+
+namespace {
+
+constexpr size_t kLargestStub = 16 * 1024 * 1024;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: packmaker PACK [-o OUT.exe | -d DIR] [--stub SETUP.exe]\n"
+               "  PACK     a pack.ini, or the folder holding it\n"
+               "  -o       the installer to write (default: <Title>Setup.exe in the current folder)\n"
+               "  -d       the folder to write <Title>Setup.exe into\n"
+               "  --stub   the setup program to put the pack into (default: the one packmaker carries)\n"
+               "  --sheet  the card sheet resource the art generator drew, for a Sheet=generated:<style>\n"
+               "  --sheet-out  also write the card sheet resource made from the picture\n");
+  return 2;
+}
+
+int Refuse(const std::vector<std::string>& faults) {
+  for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
+  return 1;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string pack, out, out_dir, stub_path, sheet_path, sheet_out;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string* into) {
+      if (i + 1 >= argc || !into->empty()) return false;
+      *into = argv[++i];
+      return true;
+    };
+    if (arg == "-o") {
+      if (!value(&out)) return Usage();
+    } else if (arg == "-d") {
+      if (!value(&out_dir)) return Usage();
+    } else if (arg == "--stub") {
+      if (!value(&stub_path)) return Usage();
+    } else if (arg == "--sheet") {
+      if (!value(&sheet_path)) return Usage();
+    } else if (arg == "--sheet-out") {
+      if (!value(&sheet_out)) return Usage();
+    } else if (arg.empty() || arg[0] == '-' || !pack.empty()) {
+      return Usage();
+    } else {
+      pack = arg;
+    }
+  }
+  if (pack.empty() || (!out.empty() && !out_dir.empty())) return Usage();
+
+  std::string ini = pack;
+  if (KindOfPath(pack) == PathKind::kFolder) ini = pack + "/pack.ini";
+  std::string text, fault;
+  if (!ReadFileBytes(ini, kLargestDescription, &text, &fault)) return Refuse({ini + ": " + fault});
+  PackDescription description;
+  std::vector<std::string> faults = ParseDescription(text, ini, FolderOf(ini), KindOfPath, &description);
+  if (!faults.empty()) return Refuse(faults);
+
+  // The picture beside pack.ini; a generated sheet comes from the build's
+  // art generator as the resource itself, so its bytes stay the generator's.
+  std::string picture, sheet;
+  if (!description.style.empty()) {
+    if (sheet_path.empty())
+      return Refuse({ini + ": Sheet: generated:" + description.style +
+                     " is drawn by the build's art generator; give a .png or .bmp file beside pack.ini"});
+    if (!ReadFileBytes(sheet_path, kSheetResourceSize, &sheet, &fault) ||
+        !(fault = CheckCardSheet(reinterpret_cast<const uint8_t*>(sheet.data()), sheet.size())).empty())
+      return Refuse({sheet_path + ": " + fault});
+  } else if (!sheet_path.empty()) {
+    return Refuse({ini + ": Sheet: names a picture already; --sheet is for generated:<style> sheets"});
+  } else if (!ReadFileBytes(description.sheet, kLargestPicture, &picture, &fault) ||
+             !(fault = SheetFromPicture(picture, &sheet)).empty()) {
+    return Refuse({ini + ": Sheet: " + description.sheet + ": " + fault});
+  }
+
+  std::string stub;
+  if (stub_path.empty()) {
+    stub = EmbeddedStub();
+    if (stub.empty()) return Refuse({"packmaker: this build carries no setup program; give one with --stub"});
+  } else if (!ReadFileBytes(stub_path, kLargestStub, &stub, &fault)) {
+    return Refuse({stub_path + ": " + fault});
+  }
+  IdentityRecord identity;
+  identity.number = description.number;
+  identity.title = description.title;
+  identity.title_cyr = description.title_cyr;
+  std::string installer;
+  fault = MakeInstaller(stub, identity, sheet, &installer);
+  if (!fault.empty()) return Refuse({(stub_path.empty() ? std::string("packmaker") : stub_path) + ": " + fault});
+
+  if (out.empty()) out = (out_dir.empty() ? "" : out_dir + "/") + description.title + "Setup.exe";
+  if (!WriteFileInPlace(out, installer, &fault)) return Refuse({out + ": " + fault});
+  if (!sheet_out.empty() && !WriteFileInPlace(sheet_out, sheet, &fault)) return Refuse({sheet_out + ": " + fault});
+  std::printf("%s\n", out.c_str());
+  return 0;
+}

@@ -1,0 +1,43 @@
+# packmaker: a pack's installer from its description and picture, put into
+# the setup program. Natively for the build and Linux authors, and as a
+# static Windows console program that carries the setup program inside
+# itself. Included, like packcheck's, so the host build's tests join the
+# Windows build's list.
+set(PACKMAKER_DIR ${CMAKE_SOURCE_DIR}/tools/packmaker)
+enable_language(ASM)
+add_library(packmaker_core STATIC
+  ${PACKMAKER_DIR}/description.cpp ${PACKMAKER_DIR}/text_codes.cpp ${PACKMAKER_DIR}/picture.cpp
+  ${PACKMAKER_DIR}/stb_image_impl.cpp ${PACKMAKER_DIR}/resource_tree.cpp ${PACKMAKER_DIR}/version_info.cpp
+  ${PACKMAKER_DIR}/pe_image.cpp ${PACKMAKER_DIR}/installer.cpp ${PACKMAKER_DIR}/files.cpp)
+target_include_directories(packmaker_core PUBLIC ${CMAKE_SOURCE_DIR})
+# Debian's stb headers, seen through a root of their own: the Windows
+# compiler must not see the rest of /usr/include.
+find_path(STB_INCLUDE_DIR stb/stb_image.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(STB_ROOT ${CMAKE_BINARY_DIR}/include-roots/stb)
+if(NOT EXISTS ${STB_ROOT}/stb)
+  file(MAKE_DIRECTORY ${STB_ROOT})
+  file(CREATE_LINK ${STB_INCLUDE_DIR}/stb ${STB_ROOT}/stb SYMBOLIC)
+endif()
+target_include_directories(packmaker_core SYSTEM PRIVATE ${STB_ROOT})
+target_link_libraries(packmaker_core PUBLIC packcheck_core velmorine_identity)
+# stb_image is not our code: its warnings are not ours to fix, and its
+# locals start zeroed so a palette index past the palette reads no garbage.
+set_source_files_properties(${PACKMAKER_DIR}/stb_image_impl.cpp PROPERTIES
+  COMPILE_OPTIONS "-w;-fno-sanitize=all;-ftrivial-auto-var-init=zero")
+
+add_executable(packmaker ${PACKMAKER_DIR}/main.cpp ${PACKMAKER_DIR}/stub_blob.cpp)
+target_link_libraries(packmaker packmaker_core)
+# The setup program packmaker carries, when this build is given one.
+if(PACKMAKER_STUB_FILE)
+  target_sources(packmaker PRIVATE ${PACKMAKER_DIR}/stub_blob.S)
+  set_source_files_properties(${PACKMAKER_DIR}/stub_blob.S PROPERTIES OBJECT_DEPENDS ${PACKMAKER_STUB_FILE})
+  target_compile_definitions(packmaker PRIVATE "PACKMAKER_STUB=\"${PACKMAKER_STUB_FILE}\"")
+endif()
+if(WIN32)
+  target_link_options(packmaker PRIVATE -s)
+else()
+  target_link_libraries(host_packmaker_test packmaker_core)
+  if(PACKMAKER_STUB_FILE)
+    target_compile_definitions(host_packmaker_test PRIVATE PACKMAKER_STUB_FILE="${PACKMAKER_STUB_FILE}")
+  endif()
+endif()

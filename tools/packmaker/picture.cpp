@@ -1,0 +1,342 @@
+#include "tools/packmaker/picture.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+namespace {
+
+constexpr char kSizeRule[] = "it must be 639 x 384 pixels (9 x 4 cells of 71 x 96)";
+constexpr int kMostColours = 256;
+constexpr uint32_t kStride = (kSheetWidth + 3) / 4 * 4;
+
+uint32_t Be32(const std::string& d, size_t at) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(d[at])) << 24 |
+         static_cast<uint32_t>(static_cast<unsigned char>(d[at + 1])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(d[at + 2])) << 8 | static_cast<unsigned char>(d[at + 3]);
+}
+uint32_t Le16(const std::string& d, size_t at) {
+  return static_cast<unsigned char>(d[at]) | static_cast<uint32_t>(static_cast<unsigned char>(d[at + 1])) << 8;
+}
+uint32_t Le32(const std::string& d, size_t at) { return Le16(d, at) | Le16(d, at + 2) << 16; }
+void PutLe16(std::string* d, uint32_t v) {
+  d->push_back(static_cast<char>(v & 0xFF));
+  d->push_back(static_cast<char>(v >> 8 & 0xFF));
+}
+void PutLe32(std::string* d, uint32_t v) {
+  PutLe16(d, v & 0xFFFF);
+  PutLe16(d, v >> 16);
+}
+
+std::string Format(const char* fmt, long a = 0, long b = 0, long c = 0) {
+  char text[200];
+  std::snprintf(text, sizeof text, fmt, a, b, c);
+  return text;
+}
+
+uint32_t Crc32(const std::string& d, size_t at, size_t n) {
+  static uint32_t table[256];
+  static bool made = false;
+  if (!made) {
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[i] = c;
+    }
+    made = true;
+  }
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = at; i < at + n; ++i) c = table[(c ^ static_cast<unsigned char>(d[i])) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+// The filtered bytes a non-interlaced or interlaced PNG's image data holds.
+uint64_t PngRawSize(uint32_t width, uint32_t height, uint32_t bits_per_pixel, bool interlaced) {
+  auto size = [&](uint64_t w, uint64_t h) { return w && h ? h * ((w * bits_per_pixel + 7) / 8 + 1) : 0; };
+  if (!interlaced) return size(width, height);
+  static const int x0[7] = {0, 4, 0, 2, 0, 1, 0}, y0[7] = {0, 0, 4, 0, 2, 0, 1};
+  static const int dx[7] = {8, 8, 4, 4, 2, 2, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
+  uint64_t total = 0;
+  for (int p = 0; p < 7; ++p) {
+    const uint64_t w = width > static_cast<uint32_t>(x0[p]) ? (width - x0[p] + dx[p] - 1) / dx[p] : 0;
+    const uint64_t h = height > static_cast<uint32_t>(y0[p]) ? (height - y0[p] + dy[p] - 1) / dy[p] : 0;
+    total += size(w, h);
+  }
+  return total;
+}
+
+// The PNG's chunks checked (lengths, checksums, order) and its image data
+// inflated into a buffer of exactly the size the header asks for, so a bomb
+// stops at that size; stb_image then decodes what is known to be sound.
+std::string CheckPng(const std::string& d, bool* has_transparency) {
+  size_t at = 8;
+  std::string idat;
+  uint32_t bits = 0, width = 0, height = 0;
+  bool interlaced = false, first = true, has_palette = false;
+  int colour_type = -1;
+  for (;;) {
+    if (d.size() - at < 12) return "the PNG is cut short (no IEND chunk)";
+    const uint32_t length = Be32(d, at);
+    const std::string kind = d.substr(at + 4, 4);
+    for (char c : kind)
+      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return "the PNG is damaged (a chunk has no name)";
+    if (length > d.size() - at - 12) return "the PNG is cut short (in a " + kind + " chunk)";
+    if (Crc32(d, at + 4, 4 + length) != Be32(d, at + 8 + length))
+      return "the PNG is damaged (the " + kind + " chunk's checksum is wrong)";
+    if (first) {
+      if (kind != "IHDR" || length != 13) return "the PNG is damaged (it does not start with its IHDR header)";
+      width = Be32(d, at + 8);
+      height = Be32(d, at + 12);
+      const int depth = static_cast<unsigned char>(d[at + 16]);
+      colour_type = static_cast<unsigned char>(d[at + 17]);
+      const int channels[7] = {1, 0, 3, 1, 2, 0, 4};
+      const bool defined = (colour_type == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
+                           (colour_type == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
+                           ((colour_type == 2 || colour_type == 4 || colour_type == 6) && (depth == 8 || depth == 16));
+      if (!defined)
+        return Format("the PNG has colour type %ld at %ld bits, which PNG does not define", colour_type, depth);
+      if (width != kSheetWidth || height != kSheetHeight)
+        return Format("it is %ld x %ld pixels; ", static_cast<long>(width), static_cast<long>(height)) + kSizeRule;
+      if (d[at + 18] != 0 || d[at + 19] != 0) return "the PNG uses an unknown compression or filter method";
+      if (static_cast<unsigned char>(d[at + 20]) > 1) return "the PNG uses an unknown interlace method";
+      bits = static_cast<uint32_t>(channels[colour_type] * depth);
+      interlaced = d[at + 20] == 1;
+      first = false;
+    } else if (kind == "PLTE") {
+      if (length == 0 || length % 3 || length > 768)
+        return "the PNG is damaged (its palette is not a whole number of colours, 1 to 256)";
+      has_palette = true;
+    } else if (kind == "tRNS") {
+      *has_transparency = true;
+    } else if (kind == "IDAT") {
+      idat.append(d, at + 8, length);
+    } else if (kind == "IEND") {
+      break;
+    }
+    at += 12 + length;
+  }
+  if (colour_type == 3 && !has_palette) return "the PNG is damaged (a palette image without its palette)";
+  if (idat.empty()) return "the PNG holds no image data";
+  const uint64_t expected = PngRawSize(width, height, bits, interlaced);
+  std::vector<char> raw(expected + 1);
+  const int got = stbi_zlib_decode_buffer(raw.data(), static_cast<int>(raw.size()), idat.data(),
+                                          static_cast<int>(idat.size()));
+  if (got < 0)
+    return Format("the PNG is damaged (its image data does not inflate to the %lu bytes the picture holds)",
+                  static_cast<long>(expected));
+  if (static_cast<uint64_t>(got) != expected)
+    return Format("the PNG is damaged (%ld bytes of image data where %ld belong)", got, static_cast<long>(expected));
+  return "";
+}
+
+// A run-length encoded BMP (8 or 4 bits) as the same picture uncompressed
+// at 8 bits, which stb_image reads.
+std::string ExpandRle(const std::string& d, uint32_t header, int bits, uint32_t colours, std::string* plain) {
+  const uint32_t offset = Le32(d, 10);
+  const int32_t height = static_cast<int32_t>(Le32(d, 22));
+  if (height < 0) return "the BMP is damaged (a run-length encoded picture stored top-down)";
+  const uint64_t table = 14ull + header;
+  if (table + 4ull * colours > d.size()) return "the BMP is cut short (in its colour table)";
+  std::vector<unsigned char> pixels(static_cast<size_t>(kStride) * kSheetHeight, 0);
+  uint64_t at = offset;
+  int x = 0, y = 0;  // y counts stored rows, from the bottom
+  auto put = [&](unsigned index) {
+    if (x >= kSheetWidth || y >= kSheetHeight) return false;
+    if (index >= colours) return false;
+    pixels[static_cast<size_t>(y) * kStride + x++] = static_cast<unsigned char>(index);
+    return true;
+  };
+  const std::string overrun = "the BMP is damaged (its run-length data runs past a row or uses a colour beyond "
+                              "its table)";
+  for (;;) {
+    if (at + 2 > d.size()) return "the BMP is cut short (its run-length data has no end mark)";
+    const unsigned count = static_cast<unsigned char>(d[at]), value = static_cast<unsigned char>(d[at + 1]);
+    at += 2;
+    if (count > 0) {
+      for (unsigned i = 0; i < count; ++i)
+        if (!put(bits == 8 ? value : (i % 2 ? value & 0xF : value >> 4))) return overrun;
+    } else if (value == 0) {
+      x = 0;
+      ++y;
+    } else if (value == 1) {
+      break;
+    } else if (value == 2) {
+      if (at + 2 > d.size()) return "the BMP is cut short (in its run-length data)";
+      x += static_cast<unsigned char>(d[at]);
+      y += static_cast<unsigned char>(d[at + 1]);
+      at += 2;
+    } else {
+      const uint64_t bytes = bits == 8 ? value : (value + 1) / 2;
+      if (at + bytes > d.size()) return "the BMP is cut short (in its run-length data)";
+      for (unsigned i = 0; i < value; ++i) {
+        const unsigned byte = static_cast<unsigned char>(d[at + (bits == 8 ? i : i / 2)]);
+        if (!put(bits == 8 ? byte : (i % 2 ? byte & 0xF : byte >> 4))) return overrun;
+      }
+      at += (bytes + 1) / 2 * 2;
+    }
+    if (y > kSheetHeight) return overrun;
+  }
+  plain->clear();
+  const uint32_t pixels_at = 14 + 40 + 4 * colours;
+  *plain += "BM";
+  PutLe32(plain, pixels_at + static_cast<uint32_t>(pixels.size()));
+  PutLe32(plain, 0);
+  PutLe32(plain, pixels_at);
+  PutLe32(plain, 40);
+  PutLe32(plain, kSheetWidth);
+  PutLe32(plain, kSheetHeight);
+  PutLe16(plain, 1);
+  PutLe16(plain, 8);
+  PutLe32(plain, 0);
+  PutLe32(plain, static_cast<uint32_t>(pixels.size()));
+  PutLe32(plain, 2835);
+  PutLe32(plain, 2835);
+  PutLe32(plain, colours);
+  PutLe32(plain, 0);
+  plain->append(d, static_cast<size_t>(table), 4 * colours);
+  plain->append(pixels.begin(), pixels.end());
+  return "";
+}
+
+// The BMP's header checked; a run-length encoded one expanded into *plain.
+std::string CheckBmp(const std::string& d, std::string* plain) {
+  if (d.size() < 14 + 16) return "the BMP is damaged (too short for its headers)";
+  const uint32_t header = Le32(d, 14);
+  if ((header != 12 && header != 40 && header != 52 && header != 56 && header != 108 && header != 124) ||
+      14ull + header > d.size())
+    return Format("the BMP has an unknown or cut-short header (%lu bytes)", static_cast<long>(header));
+  int32_t width, height;
+  uint32_t bits, compression = 0, used = 0;
+  if (header == 12) {
+    width = static_cast<int32_t>(Le16(d, 18));
+    height = static_cast<int32_t>(Le16(d, 20));
+    bits = Le16(d, 24);
+  } else {
+    width = static_cast<int32_t>(Le32(d, 18));
+    height = static_cast<int32_t>(Le32(d, 22));
+    bits = Le16(d, 28);
+    compression = Le32(d, 30);
+    used = Le32(d, 46);
+  }
+  const long shown_height = height < 0 ? -static_cast<long>(height) : height;
+  if (width != kSheetWidth || shown_height != kSheetHeight)
+    return Format("it is %ld x %ld pixels; ", width, shown_height) + kSizeRule;
+  if (compression == 1 || compression == 2) {
+    if ((compression == 1 && bits != 8) || (compression == 2 && bits != 4))
+      return Format("the BMP is damaged (run-length method %ld at %ld bits per pixel)", static_cast<long>(compression),
+                    static_cast<long>(bits));
+    const uint32_t colours = used ? used : 1u << bits;
+    if (colours > (1u << bits))
+      return Format("the BMP's colour table claims %ld colours at %ld bits", static_cast<long>(colours),
+                    static_cast<long>(bits));
+    return ExpandRle(d, header, static_cast<int>(bits), colours, plain);
+  }
+  if (compression != 0 && compression != 3 && compression != 6)
+    return Format("the BMP is compressed with method %ld, which it cannot hold a card sheet in; save it uncompressed "
+                  "or run-length encoded",
+                  static_cast<long>(compression));
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    return Format("the BMP is damaged (%ld bits per pixel)", static_cast<long>(bits));
+  // stb_image reads past the end as zeros; a cut-short file is refused here.
+  const uint32_t offset = Le32(d, 10);
+  const uint64_t stride = (static_cast<uint64_t>(kSheetWidth) * bits + 31) / 32 * 4;
+  if (offset > d.size() || stride * kSheetHeight > d.size() - offset)
+    return Format("the BMP is cut short (%ld bytes of pixels where %ld belong)",
+                  static_cast<long>(offset > d.size() ? 0 : d.size() - offset), static_cast<long>(stride * kSheetHeight));
+  if (bits <= 8 && header != 12) {
+    // stb_image takes an index beyond the table for black; the sheet's
+    // author should hear of it instead.
+    const uint32_t colours = used ? used : 1u << bits;
+    if (colours > (1u << bits))
+      return Format("the BMP's colour table claims %ld colours at %ld bits", static_cast<long>(colours),
+                    static_cast<long>(bits));
+    if (14ull + header + 4ull * colours > offset) return "the BMP is cut short (in its colour table)";
+    for (int row = 0; row < kSheetHeight; ++row)
+      for (int x = 0; x < kSheetWidth; ++x) {
+        const unsigned byte = static_cast<unsigned char>(d[offset + row * stride + x * bits / 8]);
+        const unsigned index = (byte >> (8 - bits - (x * bits) % 8)) & ((1u << bits) - 1);
+        if (index >= colours)
+          return Format("pixel %ld, %ld uses colour %ld of a ", x, height < 0 ? row : kSheetHeight - 1 - row, index) +
+                 std::to_string(colours) + "-colour table";
+      }
+  }
+  return "";
+}
+
+struct StbFree {
+  void operator()(unsigned char* p) const { stbi_image_free(p); }
+};
+
+}  // namespace
+
+std::string SheetFromPicture(const std::string& picture, std::string* resource) {
+  if (picture.size() > kLargestPicture)
+    return "it is " + std::to_string(picture.size()) + " bytes; a card sheet picture is at most " +
+           std::to_string(kLargestPicture);
+  const bool png = picture.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+  const bool bmp = !png && picture.compare(0, 2, "BM") == 0;
+  if (!png && !bmp) return "it is neither a PNG nor a BMP file";
+  std::string plain;
+  bool png_transparency = false;
+  const std::string fault = png ? CheckPng(picture, &png_transparency) : CheckBmp(picture, &plain);
+  if (!fault.empty()) return fault;
+  const std::string& bytes = plain.empty() ? picture : plain;
+
+  int width = 0, height = 0, channels = 0;
+  std::unique_ptr<unsigned char, StbFree> rgba(
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &width,
+                            &height, &channels, 4));
+  if (!rgba) return std::string("the ") + (png ? "PNG" : "BMP") + " is damaged (" + stbi_failure_reason() + ")";
+  if (width != kSheetWidth || height != kSheetHeight)
+    return Format("it is %ld x %ld pixels; ", width, height) + kSizeRule;
+
+  // Colours in the order they first appear, top-down and left to right.
+  const unsigned char* p = rgba.get();
+  std::vector<uint32_t> palette;
+  std::unordered_map<uint32_t, int> index_of;
+  std::vector<unsigned char> indices(static_cast<size_t>(kSheetWidth) * kSheetHeight);
+  for (int y = 0; y < kSheetHeight; ++y)
+    for (int x = 0; x < kSheetWidth; ++x, p += 4) {
+      if (p[3] != 255) {
+        if (png && !png_transparency)
+          return Format("pixel %ld, %ld uses a colour beyond the PNG's palette", x, y);
+        return Format("pixel %ld, %ld is not fully opaque (alpha %ld); the sheet may have no transparency", x, y, p[3]);
+      }
+      const uint32_t colour = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+      auto found = index_of.emplace(colour, static_cast<int>(palette.size()));
+      if (found.second) palette.push_back(colour);
+      indices[static_cast<size_t>(y) * kSheetWidth + x] = static_cast<unsigned char>(found.first->second & 0xFF);
+    }
+  if (palette.size() > kMostColours)
+    return "it has " + std::to_string(palette.size()) +
+           " colours; at most 256 are allowed (save it with an 8-bit palette)";
+
+  std::string out;
+  out.reserve(kSheetResourceSize);
+  PutLe32(&out, 40);
+  PutLe32(&out, kSheetWidth);
+  PutLe32(&out, kSheetHeight);
+  PutLe16(&out, 1);
+  PutLe16(&out, 8);
+  PutLe32(&out, 0);
+  PutLe32(&out, kStride * kSheetHeight);
+  PutLe32(&out, 3780);
+  PutLe32(&out, 3780);
+  PutLe32(&out, 0);
+  PutLe32(&out, 0);
+  palette.resize(kMostColours, 0);
+  for (uint32_t c : palette) PutLe32(&out, c);  // blue, green, red, 0
+  for (int y = kSheetHeight - 1; y >= 0; --y) {
+    out.append(reinterpret_cast<const char*>(&indices[static_cast<size_t>(y) * kSheetWidth]), kSheetWidth);
+    out.append(kStride - kSheetWidth, '\0');
+  }
+  out.append(14, '\0');
+  *resource = out;
+  return "";
+}
