@@ -29,8 +29,11 @@ enum : int {
 
 const char kCaption[] = "Select Directory";
 
-std::string FullPathName(const std::string& path) {
+// Empty when the system cannot make one; *too_long tells whether that was
+// because the full path would pass its limit.
+std::string FullPathName(const std::string& path, bool* too_long = nullptr) {
   const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (too_long) *too_long = size == 0 && GetLastError() == ERROR_FILENAME_EXCED_RANGE;
   if (size == 0) return std::string();
   std::string full(size, '\0');
   const DWORD length = GetFullPathNameA(path.c_str(), size, &full[0], nullptr);
@@ -269,10 +272,12 @@ bool TSelectDirDlg::ResolveTypedName(std::string& dir) {
     dir = shown_;
     return true;
   }
-  // Relative names are relative to the shown directory.
+  // Relative names are relative to the shown directory. The system may
+  // refuse to make a full path longer than its limit instead of returning it.
   SetCurrentDirectoryA(shown_.c_str());
-  dir = text.size() > kLongestDirectoryPath ? text : DirectoryText(FullPathName(text));
-  if (dir.size() > kLongestDirectoryPath) {
+  bool too_long = text.size() > kLongestDirectoryPath;
+  dir = too_long ? text : DirectoryText(FullPathName(text, &too_long));
+  if (too_long || dir.size() > kLongestDirectoryPath) {
     static_assert(kLongestDirectoryPath == 259, "the message names the limit");
     ShowError("The directory name is too long: at most 259 characters can be used.");
     return false;

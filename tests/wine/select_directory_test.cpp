@@ -355,6 +355,7 @@ TEST_F(SelectDirectoryTest, NamesThatCannotBeUsedAreRefusedWithTheReason) {
   ASSERT_TRUE(WriteWholeFile(tree / "blocker", "in the way"));
   // Cyrillic and Hebrew: no ANSI code page but UTF-8 has both.
   const std::wstring foreign = L"\x041F\x0440\x0438\x0432\x0435\x0442\x05E9\x05DC\x05D5\x05DD";
+  const std::string longName = tree / std::string(299 - tree.Path().size(), 'n');  // 300 in all
   const std::string drive = MissingDrive();
   ASSERT_FALSE(drive.empty());
   GetFileAttributesA((drive + "\\").c_str());
@@ -363,6 +364,8 @@ TEST_F(SelectDirectoryTest, NamesThatCannotBeUsedAreRefusedWithTheReason) {
     std::wstring typed;
     std::string box;  // its text
   } cases[] = {
+      {Wide(longName), "The directory name is too long: at most 259 characters can be used."},
+      {Wide(std::string(250, 'n')), "The directory name is too long: at most 259 characters can be used."},
       {Wide(tree / "") + foreign, "The directory name has characters that this system's code page cannot spell."},
       {Wide(tree / "blocker"), (tree / "blocker") + " is a file, not a directory."},
       {Wide(tree / "blocker\\\\"), (tree / "blocker") + " is a file, not a directory."},
