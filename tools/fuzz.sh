@@ -11,7 +11,8 @@ target=${2:-dictionary}
 out=build/fuzz
 corpus=$out/corpus-$target
 mkdir -p "$corpus"
-flags=(-std=c++17 -g -O1 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
+sanitizers=fuzzer,address,undefined
+flags=(-std=c++17 -g -O1 -I. "-fsanitize=$sanitizers" -fno-sanitize-recover=all)
 
 case $target in
   dictionary)
@@ -23,7 +24,7 @@ case $target in
     done
     clang++ "${flags[@]}" tests/fuzz/dictionary_fuzz.cpp "${sources[@]}" -o "$out/dictionary_fuzz"
     # The corpus of earlier runs of the one-target script.
-    [ -d "$out/corpus" ] && cp -n "$out/corpus"/* "$corpus/" 2>/dev/null || true
+    if [ -d "$out/corpus" ]; then cp -n "$out/corpus"/* "$corpus/" 2>/dev/null || true; fi
     options=(-dict=tests/fuzz/dictionary.dict -max_len=4096)
     ;;
   packcheck)

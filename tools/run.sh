@@ -88,7 +88,7 @@ restore_dpi() {
 
 # No display: a private one, stopped whatever happens. The installer is
 # ended if anything fails while it runs.
-xvfb= app=
+xvfb='' app=''
 cleanup() {
   if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
     kill "$app" 2>/dev/null || true
@@ -118,7 +118,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$root/build/run-display" ] || fail "run: the private X display (Xvfb) did not start"
-export DISPLAY=":$(head -n 1 "$root/build/run-display")"
+DISPLAY=":$(head -n 1 "$root/build/run-display")"
+export DISPLAY
 xdpyinfo >/dev/null 2>>"$STEP_LOG" || fail "run: the private X display (Xvfb) does not answer"
 
 # Runs winctl; fails the run when the installer ends first.

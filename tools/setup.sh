@@ -20,6 +20,7 @@ PACKAGES=(
   googletest
   libstb-dev
   qemu-user-static
+  shellcheck flake8
 )
 
 missing=()

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that talk to a user: a plain line for each step,
 # everything the tools say in a log, and on failure which step failed with
 # the log's last lines.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Stopping and starting the Wine server of the prefix in WINEPREFIX; sourced
 # by tools/wine-session.sh and by the tests' Wine runner (cmake/wine-run.in).
 
@@ -16,14 +17,15 @@ wine_processes() {
 # emulator a process of the prefix (services.exe, say) has been seen to
 # survive its server and hang the programs of the next one.
 stop_wine_server() {
-  local pids
+  local pids list
   wineserver -k 2>/dev/null || true
   timeout 20 wineserver -w 2>/dev/null || true
-  pids=$(wine_processes)
-  if [ -n "$pids" ]; then
+  mapfile -t pids < <(wine_processes)
+  if [ "${#pids[@]}" -gt 0 ]; then
     echo "wine: processes of $WINEPREFIX left after its server was stopped (killed):" >&2
-    ps -o pid,stat,etime,args -p "$(echo $pids | tr ' ' ,)" >&2 || true
-    kill -9 $pids 2>/dev/null || true
+    list=$(IFS=,; echo "${pids[*]}")
+    ps -o pid,stat,etime,args -p "$list" >&2 || true
+    kill -9 "${pids[@]}" 2>/dev/null || true
     sleep 1
   fi
 }

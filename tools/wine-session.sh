@@ -13,11 +13,12 @@ if [ "$action" = start ] && [ -n "${4:-}" ]; then
   export WINE_DESKTOP_HOLDER=$4 WINE_BACKGROUND_LOG=$session/wine-background.log
 fi
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+# shellcheck source=tools/wine-server.sh
 . "$(dirname "$0")/wine-server.sh"
 
 free_display() {
   for n in $(seq 90 199); do
-    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then echo $n; return; fi
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then echo "$n"; return; fi
   done
   echo "no free X display" >&2; exit 1
 }
@@ -82,7 +83,7 @@ case $action in
     n=$(free_display)
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$session/xvfb.log" 2>&1 &
     echo $! >"$session/xvfb.pid"
-    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
     echo ":$n" >"$session/display"
     export DISPLAY=":$n"
     make_template "$(dirname "$prefix")/wine-template"

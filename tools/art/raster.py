@@ -64,7 +64,7 @@ class Canvas:
                 x1, y1 = pts[(i + 1) % n]
                 if y0 == y1:
                     continue
-                x0 *= SS; y0 *= SS; x1 *= SS; y1 *= SS
+                x0, y0, x1, y1 = x0 * SS, y0 * SS, x1 * SS, y1 * SS
                 if y0 < y1:
                     edges.append((y0, y1, x0, (x1 - x0) / (y1 - y0), 1))
                 else:
