@@ -16,7 +16,9 @@ foreach(layer ${LAYERS})
 endforeach()
 # The portable part of every layer, for the host tests.
 add_library(velmorine_portable INTERFACE)
-target_link_libraries(velmorine_portable INTERFACE velmorine_ui)
+foreach(layer ${LAYERS})
+  target_link_libraries(velmorine_portable INTERFACE velmorine_${layer})
+endforeach()
 target_include_directories(velmorine_portable INTERFACE ${TESTS_INCLUDE_ROOT})
 
 file(GLOB HOST_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*_test.cpp)

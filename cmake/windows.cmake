@@ -45,7 +45,24 @@ foreach(layer ${LAYERS} app)
 endforeach()
 # Every layer, for the tests and benchmarks.
 add_library(velmorine INTERFACE)
-target_link_libraries(velmorine INTERFACE velmorine_app)
+foreach(layer ${LAYERS} app)
+  target_link_libraries(velmorine INTERFACE velmorine_${layer})
+endforeach()
+
+# Probes of the layers' boundaries, built only by their test: each is
+# compiled as a source of its layer is, seeing what that layer sees.
+foreach(probe below:install above:store through:ui)
+  string(REPLACE ":" ";" probe ${probe})
+  list(GET probe 0 name)
+  list(GET probe 1 layer)
+  add_library(layer_probe_include_${name} OBJECT EXCLUDE_FROM_ALL tests/layers/include_${name}.cpp)
+  target_link_libraries(layer_probe_include_${name} PRIVATE velmorine_${layer})
+  foreach(used ${${layer}_USES})
+    target_link_libraries(layer_probe_include_${name} PRIVATE velmorine_${used})
+  endforeach()
+endforeach()
+add_test(NAME build.layers COMMAND ${CMAKE_SOURCE_DIR}/tests/layers/layers_test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(build.layers PROPERTIES TIMEOUT 300)
 
 # Pictures, icon and the card sheet: in the installer and in every test exe.
 add_library(velmorine_art OBJECT ui/art.rc)
@@ -61,7 +78,7 @@ if(INSTALLER_ONLY)
     set_target_properties(setup_stub PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${INSTALLER_OUTPUT_DIR})
   endif()
   target_include_directories(setup_stub PRIVATE ${PACK_GEN_DIR})
-  target_link_libraries(setup_stub velmorine_app)
+  target_link_libraries(setup_stub velmorine_app velmorine_identity velmorine_platform)
   target_compile_definitions(setup_stub PRIVATE ${INSTALLER_API})
   # XP's loader refuses an image whose header asks for a newer system. No
   # data is imported without its import pointer (app/lean_runtime.cpp). The
