@@ -2,13 +2,15 @@
 // it: it is the installer byte for byte, signature and all; packcheck says
 // of it what it says of the installer; the system's loader finds the card
 // sheet in it; packcheck --installed gives what Windows says of its
-// signature, the same as of the installer. The build runs it again on a
-// signed installer; a native check then verifies the pack file it leaves
-// in the build folder (build/installed/).
+// signature, the same as of the installer, and of a signed one changed
+// after signing that it was. The build runs it again on a signed
+// installer; a native check then verifies the pack file it leaves in the
+// build folder (build/installed/).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "tests/support/console_run_win.h"
@@ -35,6 +37,19 @@ std::string InstallFolderFor(const std::string& installer) {
   const size_t before = path.rfind('\\', above - 1);
   const std::string tag = path.substr(before + 1, above - before - 1) + "-" + path.substr(above + 1, last - above - 1);
   return Backslashed(VELMORINE_BUILD_DIR) + "\\installed\\" + tag + "\\";
+}
+
+uint32_t Le32(const std::string& d, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(d[at + i]);
+  return v;
+}
+
+// A byte in the middle of the first section, the code.
+size_t CodeOffset(const std::string& image) {
+  const size_t pe = Le32(image, 0x3C);
+  const size_t first_section = pe + 24 + (Le32(image, pe + 20) & 0xFFFF);
+  return Le32(image, first_section + 20) + Le32(image, first_section + 16) / 2;
 }
 
 // What packcheck says of a file, without the file's name.
@@ -72,7 +87,9 @@ TEST(InstalledPack, ReadsAsItsInstallerDoesSignatureAndAll) {
   EXPECT_EQ(Verdict(of_pack, file), Verdict(of_installer, pack.installer));
   const std::string verdict = Verdict(of_pack, file);
   const bool is_signed = verdict.compare(0, 10, "ok, signed") == 0;
-  if (!is_signed) EXPECT_EQ(verdict, "ok, not signed\r\n");
+  if (!is_signed) {
+    EXPECT_EQ(verdict, "ok, not signed\r\n");
+  }
 
   // The system's own loader reads the card sheet from it, as the game does.
   const HMODULE module = LoadLibraryExA(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
@@ -101,6 +118,15 @@ TEST(InstalledPack, ReadsAsItsInstallerDoesSignatureAndAll) {
   if (is_signed) {
     EXPECT_NE(windows, unsigned_text);
     EXPECT_EQ("; " + windows + "\r\n", verdict.substr(verdict.find(';')));
+    // One byte of its code changed, and Windows says so.
+    ScratchDir scratch;
+    const std::string changed = scratch / "Changed.zpk";
+    std::string bytes = installer_bytes;
+    bytes[CodeOffset(bytes)] ^= 0x5A;
+    ASSERT_TRUE(WriteWholeFile(changed, bytes));
+    const ConsoleRun of_changed = RunConsoleProgram(PACKCHECK_EXE_PATH, "\"" + changed + "\"");
+    EXPECT_EQ(Verdict(of_changed, changed),
+              "ok, signed; Windows: the signature does not match the file: it was changed after signing\r\n");
   } else {
     EXPECT_EQ(windows, unsigned_text);
   }

@@ -208,7 +208,9 @@ int ListInstalledPacks() {
     const std::string fault = CheckPackFile(path.data, &missing, &warnings, &signature);
     out.Text(path.data).Text(": ").Text(missing ? "missing" : CheckLine(fault, signature)).End();
     for (const std::string& w : warnings) out.Text("    warning: ").Text(w).End();
-    if (!missing) out.Text("    ").Text(SignatureVerdict(path.data)).End();
+    // A file that is no PE image has no signature for Windows to judge.
+    if (signature.state != SignatureTable::State::kUnreadable)
+      out.Text("    ").Text(SignatureVerdict(path.data)).End();
     if (!fault.empty()) status = 1;
   }
   return status;
