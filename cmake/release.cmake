@@ -2,6 +2,11 @@
 # checksum list, a second build that must give the same bytes, and every
 # installer signed with a throwaway certificate and checked.
 
+set(SIGNING_DIR ${CMAKE_BINARY_DIR}/signing)
+set(SIGNED_DIR ${CMAKE_BINARY_DIR}/signed)
+set(SIGNED_INSTALLER ${SIGNED_DIR}/${DEFAULT_PACK}/installer.exe)
+set(HOST_PACKCHECK ${CMAKE_BINARY_DIR}/host/packcheck)
+
 # build/installers.sha256, after every pack's installer.
 set(INSTALLER_CHECKSUMS ${CMAKE_BINARY_DIR}/installers.sha256)
 add_custom_target(installer_checksums ALL
@@ -18,22 +23,22 @@ add_dependencies(installers installer_checksums)
 add_test(NAME release.second_build COMMAND ${CMAKE_SOURCE_DIR}/tests/release/second_build.sh
   ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 set_tests_properties(release.second_build PROPERTIES TIMEOUT 3600)
+# The comparison names the right section, by objdump's and readelf's word.
+add_test(NAME release.compare_builds COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/release/compare_builds_test.py
+  ${SETUP_STUB} ${CMAKE_BINARY_DIR}/host/packmaker ${SIGNED_INSTALLER})
 
 # Signing as an author signs (tools/sign.sh), with a certificate made for
 # the test run; every installer signed and checked natively.
-set(SIGNING_DIR ${CMAKE_BINARY_DIR}/signing)
-set(SIGNED_DIR ${CMAKE_BINARY_DIR}/signed)
-set(HOST_PACKCHECK ${CMAKE_BINARY_DIR}/host/packcheck)
 add_test(NAME sign.certificate COMMAND ${CMAKE_SOURCE_DIR}/tests/release/make_certificate.sh ${SIGNING_DIR})
 set_tests_properties(sign.certificate PROPERTIES FIXTURES_SETUP signing_certificate TIMEOUT 120)
 add_test(NAME sign.installers COMMAND ${CMAKE_SOURCE_DIR}/tests/release/sign_installers.sh ${CMAKE_SOURCE_DIR}
   ${SIGNING_DIR} ${HOST_PACKCHECK} ${SIGNED_DIR} ${PACK_INSTALLERS})
 set_tests_properties(sign.installers PROPERTIES FIXTURES_SETUP signed_installers
   FIXTURES_REQUIRED signing_certificate TIMEOUT 300)
-set(SIGNED_INSTALLER ${SIGNED_DIR}/${DEFAULT_PACK}/installer.exe)
 add_test(NAME sign.tamper COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/release/tamper_test.py
   ${SIGNING_DIR}/ca.pem ${HOST_PACKCHECK} ${SIGNED_INSTALLER})
 set_tests_properties(sign.tamper PROPERTIES FIXTURES_REQUIRED "signing_certificate;signed_installers" TIMEOUT 300)
+set_tests_properties(release.compare_builds PROPERTIES FIXTURES_REQUIRED signed_installers TIMEOUT 300)
 
 # The signed installer under Wine: every install case, the first-install
 # fault sweep, and the pack file it writes read as the game and the system

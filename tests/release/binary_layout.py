@@ -71,11 +71,12 @@ def elf_parts(d):
 
 
 def part_at(d, offset):
-    """The name of the part of file `d` that holds `offset`."""
+    """Where in file `d` `offset` lies, as words: "in .text", "in the
+    headers", "past the end of the file"..."""
     parts = pe_parts(d) or elf_parts(d) or []
     for name, start, end in parts:
         if start <= offset < end:
-            return name
+            return "in " + (name if name.startswith(".") else "the " + name)
     if offset >= len(d):
         return "past the end of the file"
-    return "no section (between or after them)" if parts else "not a PE or ELF file"
+    return "between or after the sections" if parts else "in a file that is neither PE nor ELF"

@@ -53,7 +53,7 @@ def main(first, second, patterns):
             failures += 1
             at = first_difference(a, b)
             sizes = "" if len(a) == len(b) else "; %d bytes against %d" % (len(a), len(b))
-            print("%s: DIFFERS from offset %d (0x%x), in %s%s" % (relative, at, at, part_at(a, at), sizes))
+            print("%s: DIFFERS from offset %d (0x%x), %s%s" % (relative, at, at, part_at(a, at), sizes))
     return 1 if failures else 0
 
 
