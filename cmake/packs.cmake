@@ -101,4 +101,4 @@ add_test(NAME packmaker.velmorine_sheet COMMAND ${CMAKE_COMMAND} -E compare_file
 
 # Every installer the build makes is at most 400 KiB.
 add_test(NAME size.installers COMMAND ${CMAKE_COMMAND} -DLIMIT=409600 "-DINSTALLERS=${PACK_INSTALLERS}"
-  -P ${CMAKE_SOURCE_DIR}/tests/size/installer_size_test.cmake)
+  -DSIGNED_DIR=${CMAKE_BINARY_DIR}/signed -P ${CMAKE_SOURCE_DIR}/tests/size/installer_size_test.cmake)

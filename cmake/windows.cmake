@@ -201,11 +201,18 @@ set_source_files_properties(bench/themed_window.rc PROPERTIES OBJECT_DEPENDS "${
 add_dependencies(startup_bench empty_window themed_window controls_window)
 
 # The Win32-free code, built natively under the sanitizers; its tests join
-# this build's CTest run.
+# this build's CTest run. HOST_BUILD_TARGETS narrows it to what a build of
+# the shipped pieces alone needs (packmaker).
+set(HOST_BUILD_TARGETS "" CACHE STRING "The targets of the native build to build; empty: all")
+set(host_build_command)
+if(HOST_BUILD_TARGETS)
+  set(host_build_command BUILD_COMMAND $(MAKE) ${HOST_BUILD_TARGETS})
+endif()
 ExternalProject_Add(host_build
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${CMAKE_BINARY_DIR}/host
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Debug -DPACKMAKER_STUB_FILE=${SETUP_STUB}
+  ${host_build_command}
   DEPENDS setup_stub
   BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/host/packmaker
   INSTALL_COMMAND ""

@@ -28,7 +28,8 @@ case $target in
     options=(-dict=tests/fuzz/dictionary.dict -max_len=4096)
     ;;
   packcheck)
-    clang++ "${flags[@]}" tests/fuzz/packcheck_fuzz.cpp tools/packcheck/pe_data_file.cpp tools/packcheck/pack_image.cpp -o "$out/packcheck_fuzz"
+    clang++ "${flags[@]}" tests/fuzz/packcheck_fuzz.cpp tools/packcheck/pe_data_file.cpp tools/packcheck/pack_image.cpp \
+      tools/packcheck/signature_table.cpp -o "$out/packcheck_fuzz"
     # Real pack files seed it too: every installer the build made.
     for exe in build/bin/*Setup.exe; do [ -f "$exe" ] && cp -n "$exe" "$corpus/"; done
     options=(-max_len=1000000)

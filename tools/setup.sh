@@ -19,6 +19,7 @@ PACKAGES=(
   xvfb xauth x11-utils imagemagick
   googletest
   libstb-dev
+  osslsigncode openssl
   qemu-user-static
   shellcheck flake8
 )

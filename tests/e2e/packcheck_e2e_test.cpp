@@ -30,11 +30,11 @@ TEST_F(PackcheckTest, ChecksFilesByNameOneLineEach) {
   ASSERT_TRUE(WriteWholeFile(cut, installer_.substr(0, installer_.size() / 2)));
   ConsoleRun run = RunConsoleProgram(PACKCHECK_EXE_PATH, "\"" + good + "\"");
   EXPECT_EQ(run.exit_code, 0u);
-  EXPECT_EQ(run.output, good + ": ok\r\n");
+  EXPECT_EQ(run.output, good + ": ok, not signed\r\n");
 
   run = RunConsoleProgram(PACKCHECK_EXE_PATH, "\"" + good + "\" \"" + cut + "\" \"" + scratch_ / "Gone.zpk" + "\"");
   EXPECT_EQ(run.exit_code, 1u);
-  EXPECT_EQ(run.output.substr(0, run.output.find("\r\n") + 2), good + ": ok\r\n");
+  EXPECT_EQ(run.output.substr(0, run.output.find("\r\n") + 2), good + ": ok, not signed\r\n");
   EXPECT_NE(run.output.find(cut + ": the file is cut short: it has "), std::string::npos) << run.output;
   EXPECT_NE(run.output.find(scratch_ / "Gone.zpk" + ": no such file\r\n"), std::string::npos) << run.output;
 
@@ -76,7 +76,8 @@ TEST_F(PackcheckTest, InstalledListsEveryRegisteredPackWithItsNamesAndFileState)
             "Pack3: (no Comm3) / (no Cir3)\r\n"
             "  " + scratch_ / "Gone.zpk" + ": missing\r\n"
             "Pack6: Velmorine / \xD0\x92\xD0\xB5\xD0\xBB\xD0\xBC\xD0\xBE\xD1\x80\xD0\xB0\r\n"
-            "  " + good + ": ok\r\n"
+            "  " + good + ": ok, not signed\r\n"
+            "    Windows: not signed: Windows shows its publisher as unknown\r\n"
             "Pack12: Broken / (no Cir12)\r\n"
             "  " + broken + ": not a Windows program (no MZ header)\r\n"
             "Pack40: (no Comm40) / (no Cir40)\r\n"

@@ -125,7 +125,7 @@ TEST_F(SideBySideTest, TwoPacksShareTheGameDirectoryAndKeepToTheirOwnFilesAndVal
   // The game's reading of both pack files, and of the registry.
   ConsoleRun check = RunConsoleProgram(PACKCHECK_EXE_PATH, "\"" + PackPath(first_) + "\" \"" + PackPath(second_) + "\"");
   EXPECT_EQ(check.exit_code, 0u) << check.output;
-  EXPECT_EQ(check.output, PackPath(first_) + ": ok\r\n" + PackPath(second_) + ": ok\r\n");
+  EXPECT_EQ(check.output, PackPath(first_) + ": ok, not signed\r\n" + PackPath(second_) + ": ok, not signed\r\n");
   check = RunConsoleProgram(PACKCHECK_EXE_PATH, "--installed");
   EXPECT_EQ(check.exit_code, 0u) << check.output;
   std::string listing;
@@ -134,7 +134,7 @@ TEST_F(SideBySideTest, TwoPacksShareTheGameDirectoryAndKeepToTheirOwnFilesAndVal
   for (const PackUnderTest* p : by_number) {
     const std::string n = std::to_string(p->number);
     listing += "Pack" + n + ": " + p->title + " / " + Utf8FromCyrillic(p->title_cyr) + "\r\n  " + PackPath(*p) +
-               ": ok\r\n";
+               ": ok, not signed\r\n    Windows: not signed: Windows shows its publisher as unknown\r\n";
   }
   EXPECT_EQ(check.output, listing);
 

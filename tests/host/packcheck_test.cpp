@@ -1,7 +1,9 @@
 // packcheck: a good pack image passes; each hand-broken copy (a few bytes
-// changed) is refused with the message that names its fault; the command
-// line prints one line per file and exits 0, 1 or 2.
+// changed) is refused with the message that names its fault; so is each
+// damaged certificate table of a signed one; the command line prints one
+// line per file and exits 0, 1 or 2.
 #include "tools/packcheck/pack_image.h"
+#include "tools/packcheck/signature_table.h"
 
 #include "tests/common/pack_image_builder.h"
 #include "tests/host/temp_dir.h"
@@ -276,6 +278,164 @@ TEST(PackCheck, ACellIsBlankByColourNotByIndex) {
   EXPECT_EQ(Check(im.bytes), "blank cells (one colour throughout): the 10 of spades");
 }
 
+// A signed image as a signing tool leaves it: the certificate table at the
+// file's end, 8-byte aligned, each entry a WIN_CERTIFICATE holding one DER
+// value (here a SEQUENCE of filler, as nothing here reads the signature).
+struct SignedImage {
+  PackImage image;
+  size_t table = 0;  // file offset of the table
+  size_t directory = 0;  // the security entry of the data directory
+};
+
+Bytes CertificateEntry(size_t der_content, uint16_t revision = 0x0200, uint16_t type = 2) {
+  Bytes entry(8 + 4 + der_content, 0x5A);
+  PutLE32(entry, 0, static_cast<uint32_t>(entry.size()));
+  PutLE16(entry, 4, revision);
+  PutLE16(entry, 6, type);
+  entry[8] = 0x30;
+  entry[9] = 0x82;
+  entry[10] = static_cast<uint8_t>(der_content >> 8);
+  entry[11] = static_cast<uint8_t>(der_content);
+  return entry;
+}
+
+// The entries, each padded to 8 bytes but the last unless `pad_last`.
+SignedImage Signed(const std::vector<Bytes>& entries, bool pad_last = true) {
+  SignedImage s{BuildPackImage(Sheet())};
+  Bytes& d = s.image.bytes;
+  s.table = d.size();
+  s.directory = s.image.optional + 96 + 4 * 8;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    d.insert(d.end(), entries[i].begin(), entries[i].end());
+    if (pad_last || i + 1 < entries.size()) d.resize((d.size() + 7) / 8 * 8, 0);
+  }
+  PutLE32(d, s.directory, static_cast<uint32_t>(s.table));
+  PutLE32(d, s.directory + 4, static_cast<uint32_t>(d.size() - s.table));
+  return s;
+}
+
+std::string TableFault(const Bytes& d) { return ReadSignatureTable(d.data(), d.size()).fault; }
+
+TEST(SignatureTable, SoundTablesAreReadWithTheirEntries) {
+  const struct {
+    const char* what;
+    SignedImage image;
+    uint32_t entries;
+  } cases[] = {
+      {"one signature, padded", Signed({CertificateEntry(1501)}), 1},
+      {"one signature ending the file unpadded", Signed({CertificateEntry(1501)}, false), 1},
+      {"two signatures", Signed({CertificateEntry(1501), CertificateEntry(300)}), 2},
+      {"a short DER length", Signed({[] {
+                               Bytes e = CertificateEntry(0);
+                               e.resize(8 + 2 + 100, 0);
+                               PutLE32(e, 0, static_cast<uint32_t>(e.size()));
+                               e[8] = 0x30;
+                               e[9] = 100;
+                               return e;
+                             }()}),
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes& d = c.image.image.bytes;
+    const SignatureTable t = ReadSignatureTable(d.data(), d.size());
+    EXPECT_EQ(t.fault, "");
+    EXPECT_EQ(t.state, SignatureTable::State::kSigned);
+    EXPECT_EQ(t.entries, c.entries);
+    // Signing leaves what the game reads as it was.
+    EXPECT_EQ(Check(d), "");
+  }
+  const Bytes plain = BuildPackImage(Sheet()).bytes;
+  EXPECT_EQ(ReadSignatureTable(plain.data(), plain.size()).state, SignatureTable::State::kUnsigned);
+  const Bytes not_pe(100, 0);
+  EXPECT_EQ(ReadSignatureTable(not_pe.data(), not_pe.size()).state, SignatureTable::State::kUnreadable);
+}
+
+TEST(SignatureTable, EachDamagedTableIsRefusedWithItsFault) {
+  const std::string damaged = "the signature's certificate table is damaged: ";
+  const struct {
+    const char* what;
+    std::function<void(SignedImage&)> change;
+    std::function<std::string(const SignedImage&)> fault;
+  } cases[] = {
+      {"offset without a size", [](SignedImage& s) { PutLE32(s.image.bytes, s.directory + 4, 0); },
+       [](const SignedImage& s) { return "its directory entry is half empty (offset " + std::to_string(s.table) + ", 0 bytes)"; }},
+      {"size without an offset", [](SignedImage& s) { PutLE32(s.image.bytes, s.directory, 0); },
+       [](const SignedImage& s) {
+         return "its directory entry is half empty (offset 0, " + std::to_string(s.image.bytes.size() - s.table) + " bytes)";
+       }},
+      {"file cut short", [](SignedImage& s) { s.image.bytes.resize(s.image.bytes.size() - 8); },
+       [](const SignedImage& s) {
+         return "it runs past the end of the file (" + std::to_string(s.image.bytes.size() + 8 - s.table) +
+                " bytes at offset " + std::to_string(s.table) + ", the file has " + std::to_string(s.image.bytes.size()) +
+                "): an incomplete download or copy?";
+       }},
+      {"size past the file's end", [](SignedImage& s) { PutLE32(s.image.bytes, s.directory + 4, 0xFFFFFFF8u); },
+       [](const SignedImage& s) {
+         return "it runs past the end of the file (4294967288 bytes at offset " + std::to_string(s.table) +
+                ", the file has " + std::to_string(s.image.bytes.size()) + "): an incomplete download or copy?";
+       }},
+      {"not 8-byte aligned",
+       [](SignedImage& s) {
+         s.image.bytes.insert(s.image.bytes.begin() + static_cast<long>(s.table), 4, 0);
+         PutLE32(s.image.bytes, s.directory, static_cast<uint32_t>(s.table + 4));
+       },
+       [](const SignedImage& s) { return "it starts at offset " + std::to_string(s.table + 4) + ", not on an 8-byte boundary"; }},
+      {"inside the resource section",
+       [](SignedImage& s) {
+         const size_t at = s.table - 0x100;
+         PutLE32(s.image.bytes, s.directory, static_cast<uint32_t>(at));
+         PutLE32(s.image.bytes, s.directory + 4, static_cast<uint32_t>(s.image.bytes.size() - at));
+       },
+       [](const SignedImage& s) {
+         return "it starts at offset " + std::to_string(s.table - 0x100) + ", inside the image, whose headers and "
+                "sections end at " + std::to_string(s.table);
+       }},
+      {"bytes after it", [](SignedImage& s) { s.image.bytes.resize(s.image.bytes.size() + 16, 0); },
+       [](const SignedImage&) { return std::string("16 bytes follow it; it must be the last thing in the file"); }},
+      {"entry shorter than its header", [](SignedImage& s) { PutLE32(s.image.bytes, s.table, 4); },
+       [](const SignedImage&) { return std::string("entry 1 claims 4 bytes, less than its own 8-byte header"); }},
+      {"entry longer than the table",
+       [](SignedImage& s) { PutLE32(s.image.bytes, s.table, static_cast<uint32_t>(s.image.bytes.size() - s.table + 1)); },
+       [](const SignedImage& s) {
+         const size_t room = s.image.bytes.size() - s.table;
+         return "entry 1 claims " + std::to_string(room + 1) + " bytes, but the table holds only " + std::to_string(room) +
+                " from there";
+       }},
+      {"revision 1.0", [](SignedImage& s) { PutLE16(s.image.bytes, s.table + 4, 0x0100); },
+       [](const SignedImage&) { return std::string("entry 1 has revision 0x0100; Authenticode's is 0x0200"); }},
+      {"an X.509 entry", [](SignedImage& s) { PutLE16(s.image.bytes, s.table + 6, 1); },
+       [](const SignedImage&) { return std::string("entry 1 is of type 1, not a PKCS #7 signature (2)"); }},
+      {"no DER sequence", [](SignedImage& s) { s.image.bytes[s.table + 8] = 0x31; },
+       [](const SignedImage&) { return std::string("entry 1 does not hold a whole PKCS #7 signature (1505 bytes of room)"); }},
+      {"DER longer than its entry", [](SignedImage& s) { s.image.bytes[s.table + 10] = 0x06; },
+       [](const SignedImage&) { return std::string("entry 1 does not hold a whole PKCS #7 signature (1505 bytes of room)"); }},
+      {"a second entry cut off",
+       [](SignedImage& s) {
+         s.image.bytes.resize(s.image.bytes.size() + 8, 0);
+         PutLE32(s.image.bytes, s.image.bytes.size() - 8, 0);
+         PutLE32(s.image.bytes, s.directory + 4, static_cast<uint32_t>(s.image.bytes.size() - 4 - s.table));
+         s.image.bytes.resize(s.image.bytes.size() - 4);
+       },
+       [](const SignedImage&) { return std::string("entry 2 is cut off by the table's end"); }},
+      {"a second entry of length zero",
+       [](SignedImage& s) {
+         s.image.bytes.resize(s.image.bytes.size() + 8, 0);
+         PutLE32(s.image.bytes, s.directory + 4, static_cast<uint32_t>(s.image.bytes.size() - s.table));
+       },
+       [](const SignedImage&) { return std::string("entry 2 claims 0 bytes, less than its own 8-byte header"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SignedImage s = Signed({CertificateEntry(1501)});
+    ASSERT_EQ(TableFault(s.image.bytes), "");
+    c.change(s);
+    const SignatureTable t = ReadSignatureTable(s.image.bytes.data(), s.image.bytes.size());
+    EXPECT_EQ(t.state, SignatureTable::State::kDamaged);
+    EXPECT_EQ(t.fault, damaged + c.fault(s));
+  }
+}
+
 struct ToolRun {
   int status = -1;
   std::string out;
@@ -309,26 +469,44 @@ TEST(PackCheckCommand, OneLinePerFileAndTheExitCodeOfTheWorst) {
 
   ToolRun run = RunPackcheck(good_path);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, good_path + ": ok\n");
+  EXPECT_EQ(run.out, good_path + ": ok, not signed\n");
 
   run = RunPackcheck(good_path + " " + broken_path + " " + gone + " " + dir.Path());
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, good_path + ": ok\n" + broken_path + ": no bitmap named PACK (the bitmaps here: FRIEZE, PACX)\n" +
+  EXPECT_EQ(run.out, good_path + ": ok, not signed\n" + broken_path + ": no bitmap named PACK (the bitmaps here: FRIEZE, PACX)\n" +
                          gone + ": no such file\n" + dir.Path() + ": cannot be read: a read error\n");
 
   // A warning is a line of its own below the file's, and no fault.
   run = RunPackcheck(russian_path + " " + good_path);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, russian_path +
-                         ": ok\n  warning: the bitmap PACK is in language 0x0419, not neutral: the game reads it all "
-                         "the same (the kit writes it with LANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL)\n" +
-                         good_path + ": ok\n");
+                         ": ok, not signed\n  warning: the bitmap PACK is in language 0x0419, not neutral: the game "
+                         "reads it all the same (the kit writes it with LANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL)\n" +
+                         good_path + ": ok, not signed\n");
+
+  // Signed: where the signature is checked is named; a damaged table is a
+  // fault like any other.
+  const Bytes signed_bytes = Signed({CertificateEntry(700)}).image.bytes;
+  SignedImage cut = Signed({CertificateEntry(700)});
+  cut.image.bytes.resize(cut.image.bytes.size() - 8);
+  const std::string signed_path = dir.Write("Signed.zpk", std::string(signed_bytes.begin(), signed_bytes.end()));
+  const std::string cut_path = dir.Write("Cut.zpk", std::string(cut.image.bytes.begin(), cut.image.bytes.end()));
+  run = RunPackcheck(signed_path);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, signed_path + ": ok, signed; osslsigncode verify checks the signature\n");
+  run = RunPackcheck(cut_path + " " + signed_path);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, cut_path + ": the signature's certificate table is damaged: it runs past the end of the file (" +
+                         std::to_string(cut.image.bytes.size() + 8 - cut.table) + " bytes at offset " +
+                         std::to_string(cut.table) + ", the file has " + std::to_string(cut.image.bytes.size()) +
+                         "): an incomplete download or copy?\n" + signed_path +
+                         ": ok, signed; osslsigncode verify checks the signature\n");
 
   // A file named like an option is checked after "--".
   dir.Write("-x.zpk", std::string(good.begin(), good.end()));
   run = RunPackcheck("-- -x.zpk", dir.Path());
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "-x.zpk: ok\n");
+  EXPECT_EQ(run.out, "-x.zpk: ok, not signed\n");
   EXPECT_EQ(RunPackcheck("-x.zpk", dir.Path()).status, 2);
 }
 

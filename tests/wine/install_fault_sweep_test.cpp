@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/install_sweep_win.h"
+#include "tests/support/packs_under_test_win.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ std::string BoxTexts(const RunReport& report) {
 
 class InstallFaultSweep : public InstallSweepTest {
  protected:
-  void SetUp() override { Prepare(VELMORINE_EXE_PATH); }
+  // The installer ZPK_INSTALLER_UNDER_TEST names (the build runs the first
+  // install again on a signed one), else the default pack's.
+  void SetUp() override { Prepare(InstallerUnderTest()); }
 
   // The install on a fresh layout with call k disturbed, and everything
   // checked that must hold afterwards; true when it finished all the same.

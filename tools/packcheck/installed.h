@@ -7,3 +7,7 @@
 // Prints the list; the exit code: 0 when every listed pack file passes
 // (or none is registered), 1 otherwise, 2 where there is no registry.
 int ListInstalledPacks();
+
+// What the system says of a signed file's signature: on Windows,
+// WinVerifyTrust's verdict; elsewhere, the command that checks it.
+std::string SignatureVerdict(const std::string& path);

@@ -1,6 +1,9 @@
 #include "tools/packcheck/installed.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <softpub.h>
+#include <wintrust.h>
 
 #include <algorithm>
 #include <climits>
@@ -120,6 +123,50 @@ void ShowName(Output& out, HKEY key, const std::string& name, UINT code_page) {
 
 }  // namespace
 
+std::string SignatureVerdict(const std::string& path) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+  std::vector<wchar_t> wide(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
+  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), n);
+  WINTRUST_FILE_INFO file = {};
+  file.cbStruct = sizeof file;
+  file.pcwszFilePath = wide.data();
+  WINTRUST_DATA data = {};
+  data.cbStruct = sizeof data;
+  data.dwUIChoice = WTD_UI_NONE;
+  // No network: no revocation lists, no certificates fetched.
+  data.fdwRevocationChecks = WTD_REVOKE_NONE;
+  data.dwProvFlags = WTD_CACHE_ONLY_URL_RETRIEVAL;
+  data.dwUnionChoice = WTD_CHOICE_FILE;
+  data.pFile = &file;
+  data.dwStateAction = WTD_STATEACTION_VERIFY;
+  GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
+  const HWND no_user = static_cast<HWND>(INVALID_HANDLE_VALUE);
+  const LONG result = WinVerifyTrust(no_user, &action, &data);
+  data.dwStateAction = WTD_STATEACTION_CLOSE;
+  WinVerifyTrust(no_user, &action, &data);
+  const char* text = nullptr;
+  switch (static_cast<HRESULT>(result)) {
+    case ERROR_SUCCESS: text = "the signature is valid and its publisher trusted"; break;
+    case TRUST_E_NOSIGNATURE: text = "not signed: Windows shows its publisher as unknown"; break;
+    case TRUST_E_BAD_DIGEST: text = "the signature does not match the file: it was changed after signing"; break;
+    case CERT_E_UNTRUSTEDROOT:
+      text = "signed, but its certificate leads to a root this system does not trust";
+      break;
+    case CERT_E_CHAINING: text = "signed, but its certificate's chain cannot be followed to a root"; break;
+    case CERT_E_EXPIRED: text = "signed with a certificate not valid now, and not timestamped"; break;
+    case TRUST_E_EXPLICIT_DISTRUST: text = "signed by a certificate this system distrusts"; break;
+    case CRYPT_E_SECURITY_SETTINGS: text = "not checked: this system's settings forbid it"; break;
+    case TRUST_E_SUBJECT_FORM_UNKNOWN: text = "not a file Windows checks signatures of"; break;
+    default: break;
+  }
+  char other[64];
+  if (!text) {
+    std::snprintf(other, sizeof other, "not trusted (0x%08lX)", static_cast<unsigned long>(result));
+    text = other;
+  }
+  return std::string("Windows: ") + text;
+}
+
 int ListInstalledPacks() {
   Output out;
   HKEY raw = nullptr;
@@ -157,9 +204,13 @@ int ListInstalledPacks() {
     }
     bool missing = false;
     std::vector<std::string> warnings;
-    const std::string fault = CheckPackFile(path.data, &missing, &warnings);
-    out.Text(path.data).Text(": ").Text(missing ? "missing" : fault.empty() ? "ok" : fault).End();
+    SignatureTable signature;
+    const std::string fault = CheckPackFile(path.data, &missing, &warnings, &signature);
+    out.Text(path.data).Text(": ").Text(missing ? "missing" : CheckLine(fault, signature)).End();
     for (const std::string& w : warnings) out.Text("    warning: ").Text(w).End();
+    // A file that is no PE image has no signature for Windows to judge.
+    if (signature.state != SignatureTable::State::kUnreadable)
+      out.Text("    ").Text(SignatureVerdict(path.data)).End();
     if (!fault.empty()) status = 1;
   }
   return status;

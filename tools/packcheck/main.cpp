@@ -1,5 +1,7 @@
-// packcheck FILE...     checks each pack file as the game reads it
-// packcheck --installed (Windows) lists the packs registered for the game
+// packcheck FILE...     checks each pack file as the game reads it, and
+//                       where its signature lies, if it has one
+// packcheck --installed (Windows) lists the packs registered for the game,
+//                       with what the system says of each one's signature
 // Exit code: 0 all valid, 1 any invalid, 2 usage error. A file the game
 // reads but that differs from what the kit writes is valid, with a warning
 // line below its own.
@@ -34,8 +36,11 @@ int main(int argc, char** argv) {
   int status = 0;
   for (int i = first; i < argc; ++i) {
     std::vector<std::string> warnings;
-    const std::string fault = CheckPackFile(argv[i], nullptr, &warnings);
-    std::printf("%s: %s\n", argv[i], fault.empty() ? "ok" : fault.c_str());
+    SignatureTable signature;
+    const std::string fault = CheckPackFile(argv[i], nullptr, &warnings, &signature);
+    std::string line = CheckLine(fault, signature);
+    if (fault.empty() && signature.state == SignatureTable::State::kSigned) line += "; " + SignatureVerdict(argv[i]);
+    std::printf("%s: %s\n", argv[i], line.c_str());
     for (const std::string& w : warnings) std::printf("  warning: %s\n", w.c_str());
     if (!fault.empty()) status = 1;
   }

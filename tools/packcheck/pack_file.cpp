@@ -20,8 +20,10 @@ struct FileCloser {
 
 }  // namespace
 
-std::string CheckPackFile(const std::string& path, bool* missing, std::vector<std::string>* warnings) {
+std::string CheckPackFile(const std::string& path, bool* missing, std::vector<std::string>* warnings,
+                          SignatureTable* signature) {
   if (missing) *missing = false;
+  if (signature) *signature = SignatureTable();
   std::FILE* raw = std::fopen(path.c_str(), "rb");
   if (!raw) {
     const int error = errno;
@@ -38,5 +40,15 @@ std::string CheckPackFile(const std::string& path, bool* missing, std::vector<st
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   if (std::ferror(file.get())) return "cannot be read: a read error";
-  return CheckPackImage(bytes.data(), bytes.size(), warnings);
+  const std::string fault = CheckPackImage(bytes.data(), bytes.size(), warnings);
+  const SignatureTable table = ReadSignatureTable(bytes.data(), bytes.size());
+  if (signature) *signature = table;
+  return fault.empty() ? table.fault : fault;
+}
+
+std::string CheckLine(const std::string& fault, const SignatureTable& signature) {
+  if (!fault.empty()) return fault;
+  if (signature.state != SignatureTable::State::kSigned) return "ok, not signed";
+  if (signature.entries == 1) return "ok, signed";
+  return "ok, signed (" + std::to_string(signature.entries) + " signatures)";
 }

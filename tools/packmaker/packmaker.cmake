@@ -5,10 +5,11 @@
 # Windows build's list.
 set(PACKMAKER_DIR ${CMAKE_SOURCE_DIR}/tools/packmaker)
 enable_language(ASM)
-add_library(packmaker_core STATIC
+set(PACKMAKER_CORE_SOURCES
   ${PACKMAKER_DIR}/description.cpp ${PACKMAKER_DIR}/text_codes.cpp ${PACKMAKER_DIR}/picture.cpp
   ${PACKMAKER_DIR}/stb_image_impl.cpp ${PACKMAKER_DIR}/resource_tree.cpp ${PACKMAKER_DIR}/version_info.cpp
   ${PACKMAKER_DIR}/pe_image.cpp ${PACKMAKER_DIR}/installer.cpp ${PACKMAKER_DIR}/files.cpp)
+add_library(packmaker_core STATIC ${PACKMAKER_CORE_SOURCES})
 target_include_directories(packmaker_core PUBLIC ${CMAKE_SOURCE_DIR})
 # Debian's stb headers, seen through a root of their own: the Windows
 # compiler must not see the rest of /usr/include.
@@ -25,8 +26,21 @@ target_link_libraries(packmaker_core PUBLIC packcheck_core velmorine_identity)
 set_source_files_properties(${PACKMAKER_DIR}/stb_image_impl.cpp PROPERTIES
   COMPILE_OPTIONS "-w;-fno-sanitize=all;-ftrivial-auto-var-init=zero")
 
-add_executable(packmaker ${PACKMAKER_DIR}/main.cpp ${PACKMAKER_DIR}/stub_blob.cpp)
-target_link_libraries(packmaker packmaker_core)
+if(WIN32)
+  add_executable(packmaker ${PACKMAKER_DIR}/main.cpp ${PACKMAKER_DIR}/stub_blob.cpp)
+  target_link_libraries(packmaker packmaker_core)
+else()
+  # The packmaker Linux authors run is built plain: the sanitizers'
+  # instrumentation writes the source folder into the program, and two
+  # builds in two folders must give the same bytes. The tests run the same
+  # code under the sanitizers (packmaker_core).
+  add_executable(packmaker ${PACKMAKER_DIR}/main.cpp ${PACKMAKER_DIR}/stub_blob.cpp ${PACKMAKER_CORE_SOURCES}
+    ${PACKCHECK_CORE_SOURCES} ${identity_PORTABLE})
+  target_include_directories(packmaker PRIVATE ${CMAKE_SOURCE_DIR})
+  target_include_directories(packmaker SYSTEM PRIVATE ${STB_ROOT})
+  target_compile_options(packmaker PRIVATE -fno-sanitize=all -O2)
+  target_link_options(packmaker PRIVATE -fno-sanitize=all)
+endif()
 # The setup program packmaker carries, when this build is given one.
 if(PACKMAKER_STUB_FILE)
   target_sources(packmaker PRIVATE ${PACKMAKER_DIR}/stub_blob.S)

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# A second build of the shipped pieces (the setup program, packmaker for
+# Windows and Linux, every pack's installer and the checksum list) from a
+# copy of the sources in another folder, at another SOURCE_DATE_EPOCH,
+# time zone, locale, user name and umask, compared byte for byte with the
+# first build's. A difference names the file, the first differing offset
+# and the section it lies in.
+#   second_build.sh SOURCE_DIR FIRST_BUILD_DIR
+set -euo pipefail
+src=$(cd "$1" && pwd)
+first=$(cd "$2" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+start=$(date +%s)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zpk-second-build.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/sources" "$work/home"
+
+# The sources as a clone has them, with what is changed and new here.
+if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  (cd "$src" && git ls-files -z --cached --others --exclude-standard |
+    tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -C "$work/sources" -xf -
+else
+  tar -C "$src" --exclude=./build --exclude=./.git -cf - . | tar -C "$work/sources" -xf -
+fi
+
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$first/CMakeCache.txt"; }
+build_type=$(cache CMAKE_BUILD_TYPE)
+default_pack=$(cache DEFAULT_PACK)
+epoch=1000000000
+[ "${SOURCE_DATE_EPOCH:-}" != "$epoch" ] || epoch=1500000000
+
+log=$work/build.log
+echo "second build in $work (SOURCE_DATE_EPOCH=$epoch)"
+status=0
+(
+  umask 0027
+  exec env -i PATH="$PATH" HOME="$work/home" USER=zpk-second-builder LOGNAME=zpk-second-builder \
+    LC_ALL=C TZ=Pacific/Kiritimati SOURCE_DATE_EPOCH=$epoch \
+    bash -c '
+      set -e
+      cmake -S "$1/sources" -B "$1/build" -DCMAKE_TOOLCHAIN_FILE="$1/sources/cmake/mingw-i686.cmake" \
+        -DCMAKE_BUILD_TYPE="$2" -DDEFAULT_PACK="$3" -DHOST_BUILD_TARGETS=packmaker
+      cmake --build "$1/build" -j2 --target installers packmaker' _ "$work" "$build_type" "$default_pack"
+) >"$log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "the second build failed; the end of its log:"
+  tail -n 40 "$log"
+  exit 1
+fi
+echo "second build: $(( $(date +%s) - start )) s"
+
+shipped=(stub/ZorvanelPackSetup.exe bin/packmaker.exe host/packmaker installers.sha256)
+for ini in "$src"/packs/*/pack.ini; do
+  shipped+=("packs/$(basename "$(dirname "$ini")")/installer.exe")
+done
+python3 "$here/compare_builds.py" "$first" "$work/build" "${shipped[@]}"
