@@ -28,7 +28,7 @@ fail() {
   exit 1
 }
 
-cert= password_file= timestamp= description= url=
+cert='' password_file='' timestamp='' description='' url=''
 args=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -42,7 +42,7 @@ while [ $# -gt 0 ]; do
     *) args+=("$1"); shift ;;
   esac
 done
-[ -n "$cert" ] && [ "${#args[@]}" -ge 1 ] && [ "${#args[@]}" -le 2 ] || usage
+if [ -z "$cert" ] || [ "${#args[@]}" -lt 1 ] || [ "${#args[@]}" -gt 2 ]; then usage; fi
 in=${args[0]}
 out=${args[1]:-$in}
 command -v osslsigncode >/dev/null || fail "osslsigncode is missing (tools/setup.sh installs it)"

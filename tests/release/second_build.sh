@@ -35,6 +35,8 @@ echo "second build in $work (SOURCE_DATE_EPOCH=$epoch)"
 status=0
 (
   umask 0027
+  # The inner shell expands its own arguments.
+  # shellcheck disable=SC2016
   exec env -i PATH="$PATH" HOME="$work/home" USER=zpk-second-builder LOGNAME=zpk-second-builder \
     LC_ALL=C TZ=Pacific/Kiritimati SOURCE_DATE_EPOCH=$epoch \
     bash -c '

@@ -51,8 +51,9 @@ for unsigned in "$@"; do
     "$out/$name/wrong.exe" >/dev/null 2>&1; then
     bad "tools/sign.sh signed with a wrong password"
   fi
-  [ ! -e "$out/$name/wrong.exe" ] && [ ! -e "$out/$name/wrong.exe.signing" ] ||
+  if [ -e "$out/$name/wrong.exe" ] || [ -e "$out/$name/wrong.exe.signing" ]; then
     bad "a refused signing left a file behind"
+  fi
   rm -f "$out/wrong-password"
   echo "  unsigned $(stat -c %s "$unsigned") bytes, signed $(stat -c %s "$signed") bytes"
 done

@@ -54,12 +54,12 @@ def main(ca, packcheck, signed):
             verify = subprocess.run(["osslsigncode", "verify", "-in", copy, "-CAfile", ca],
                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             check = subprocess.run([packcheck, copy], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-            verdicts = "verify %s, packcheck %s" % ("passes" if verify.returncode == 0 else "refuses",
-                                                     check.stdout.strip().replace(copy + ": ", ""))
+            verdicts = "verify %s, packcheck %s" % (
+                "passes" if verify.returncode == 0 else "refuses", check.stdout.strip().replace(copy + ": ", ""))
             wrong = []
             if verify_passes is not None and (verify.returncode == 0) != verify_passes:
-                wrong.append("osslsigncode verify should %s:\n%s" % ("pass" if verify_passes else "refuse",
-                                                                      verify.stdout[-1500:]))
+                wrong.append("osslsigncode verify should %s:\n%s" % (
+                    "pass" if verify_passes else "refuse", verify.stdout[-1500:]))
             if packcheck_passes is not None and (check.returncode == 0) != packcheck_passes:
                 wrong.append("packcheck should %s" % ("pass" if packcheck_passes else "refuse"))
             print("%s: %s%s" % (what, verdicts, "" if not wrong else "\n  FAILED: " + "\n  ".join(wrong)))
