@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/install_sweep_win.h"
+#include "tests/support/packs_under_test_win.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::string BoxTexts(const RunReport& report) {
 
 class InstallFaultSweep : public InstallSweepTest {
  protected:
-  void SetUp() override { Prepare(VELMORINE_EXE_PATH); }
+  void SetUp() override { Prepare(InstallerUnderTest()); }
 
   // The install on a fresh layout with call k disturbed, and everything
   // checked that must hold afterwards; true when it finished all the same.
@@ -31,7 +32,7 @@ class InstallFaultSweep : public InstallSweepTest {
     SweepLayout& layout = *layout_;
     const std::string where = Where(fault == Fault::LoseWrite ? "lost" : "failing", k);
     layout.LayOut();
-    InstallerWindow window;
+    InstallerWindow window(pack_);
     window.SetDirectoryText(layout.DirectoryText());
     const RunReport report = Install(window, fault, k);
     // One click, one box: the completion or the error alone, never a
