@@ -74,12 +74,14 @@ TEST_F(PackcheckTest, InstalledListsEveryRegisteredPackWithItsNamesAndFileState)
     const std::string m = std::to_string(k);
     SetStringValue(kPackKeyPath, "Pack" + m, broken);
     SetStringValue(kPackKeyPath, "Comm" + m, "Broken");
-    listed[k] = "Pack" + m + ": Broken / (no Cir" + m + ")\r\n  " + broken + ": not a Windows program (no MZ header)\r\n";
+    listed[k] = "Pack" + m + ": Broken / (no Cir" + m + ")\r\n  " + broken +
+                ": not a Windows program (no MZ header)\r\n";
   }
   if (const long long k = other(3)) {
     const std::string m = std::to_string(k);
     SetStringValue(kPackKeyPath, "pack" + m, scratch_ / "Gone.zpk");  // names are not case-sensitive
-    listed[k] = "Pack" + m + ": (no Comm" + m + ") / (no Cir" + m + ")\r\n  " + scratch_ / "Gone.zpk" + ": missing\r\n";
+    listed[k] =
+        "Pack" + m + ": (no Comm" + m + ") / (no Cir" + m + ")\r\n  " + scratch_ / "Gone.zpk" + ": missing\r\n";
   }
   if (const long long k = other(40)) {
     const std::string m = std::to_string(k);

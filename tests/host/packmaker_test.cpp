@@ -315,10 +315,14 @@ TEST(PackmakerInstaller, AStubWhoseHeadersTheRewriteCannotTrustIsRefusedSayingWh
        [&](std::string* d) { Put32(d, last + 16, Get32(*d, last + 16) + l.file_alignment); },
        "a section lies past the end of the file"},
       {"the resource section renamed", [&](std::string* d) { (*d)[rsrc + 4] = 'x'; }, "it has no resource section"},
-      {"another table after the resources", [&](std::string* d) { Put32(d, directories + 8 * 1, resource_address + 16); },
+      {"another table after the resources",
+       [&](std::string* d) { Put32(d, directories + 8 * 1, resource_address + 16); },
        "a table other than the relocations lies after its resources"},
       {"a root directory of 65535 entries",
-       [&](std::string* d) { (*d)[Get32(*d, rsrc + 20) + 14] = static_cast<char>(0xFF), (*d)[Get32(*d, rsrc + 20) + 15] = static_cast<char>(0xFF); },
+       [&](std::string* d) {
+         const uint32_t root = Get32(*d, rsrc + 20);
+         (*d)[root + 14] = static_cast<char>(0xFF), (*d)[root + 15] = static_cast<char>(0xFF);
+       },
        "its resources are damaged: a resource directory claims more entries than the section holds"},
   };
   for (const Case& c : cases) {

@@ -38,7 +38,8 @@ class Reader {
 
   std::string Directory(uint32_t at, std::vector<std::pair<ResourceKey, uint32_t>>* entries) {
     uint32_t named = 0, ids = 0;
-    if (tree_.Counts(at, &named, &ids) != pe::Found::kYes) return "a resource directory lies past the end of the section";
+    if (tree_.Counts(at, &named, &ids) != pe::Found::kYes)
+      return "a resource directory lies past the end of the section";
     const uint64_t count = static_cast<uint64_t>(named) + ids;
     if (!bytes_.Has(at + 16ull, count * 8)) return "a resource directory claims more entries than the section holds";
     for (uint32_t i = 0; i < count; ++i) {
