@@ -73,10 +73,9 @@ set_tests_properties(e2e.third_pack_e2e_test PROPERTIES FIXTURES_REQUIRED "wine;
 # The tests that depend on the pack's identity, again for every other pack:
 # they read it from the installer the variable names. Install and
 # reinstall, with the registry's three values and the installed file read
-# through the system's loader; beside the default pack; packcheck on it and
-# on the registry; the resources that name the pack.
-# The side-by-side test's own run already puts the first other pack beside
-# the default one.
+# through the system's loader; beside the default pack (the side-by-side
+# test's own run already puts the first other pack there); packcheck on it
+# and on the registry; the resources that name the pack.
 set(IDENTITY_TESTS e2e.install_e2e_test e2e.side_by_side_e2e_test e2e.packcheck_e2e_test wine.exe_image_test)
 set(first_other TRUE)
 foreach(exe ${PACK_INSTALLERS})
