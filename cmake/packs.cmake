@@ -71,18 +71,27 @@ target_compile_definitions(e2e_identity_e2e_test PRIVATE SETUP_STUB_PATH="Z:${SE
 set_tests_properties(e2e.third_pack_e2e_test PROPERTIES FIXTURES_REQUIRED "wine;third_pack")
 
 # The tests that depend on the pack's identity, again for every other pack:
-# they read it from the installer the variable names.
-set(IDENTITY_TESTS e2e.install_e2e_test)
+# they read it from the installer the variable names. Install and
+# reinstall, with the registry's three values and the installed file read
+# through the system's loader; beside the default pack (the side-by-side
+# test's own run already puts the first other pack there); packcheck on it
+# and on the registry; the resources that name the pack.
+set(IDENTITY_TESTS e2e.install_e2e_test e2e.side_by_side_e2e_test e2e.packcheck_e2e_test wine.exe_image_test)
+set(first_other TRUE)
 foreach(exe ${PACK_INSTALLERS})
   get_filename_component(dir ${exe} DIRECTORY)
   get_filename_component(name ${dir} NAME)
   if(NOT name STREQUAL DEFAULT_PACK)
     foreach(test ${IDENTITY_TESTS})
-      string(REGEX REPLACE "^e2e\\." "" target ${test})
-      add_test(NAME ${test}.${name} COMMAND e2e_${target})
+      if(first_other AND test STREQUAL "e2e.side_by_side_e2e_test")
+        continue()
+      endif()
+      string(REPLACE "." "_" target ${test})
+      add_test(NAME ${test}.${name} COMMAND ${target})
       set_tests_properties(${test}.${name} PROPERTIES ENVIRONMENT "ZPK_INSTALLER_UNDER_TEST=Z:${exe}"
         FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT ${WINE_TEST_TIMEOUT})
     endforeach()
+    set(first_other FALSE)
   endif()
 endforeach()
 

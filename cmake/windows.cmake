@@ -137,8 +137,6 @@ foreach(test_src ${WINE_TESTS} ${E2E_TESTS})
   add_executable(${kind}_${name} ${test_src} ${QUIET_DEBUG_STRING} $<TARGET_OBJECTS:velmorine_art>)
   target_link_libraries(${kind}_${name} velmorine_test_support)
   target_compile_definitions(${kind}_${name} PRIVATE
-    VELMORINE_EXE_PATH="Z:${CMAKE_BINARY_DIR}/packs/${DEFAULT_PACK}/installer.exe"
-    VELMORINE_SHEET_PATH="Z:${CMAKE_BINARY_DIR}/packs/${DEFAULT_PACK}/sheet.dib"
     VELMORINE_BUILD_DIR="Z:${CMAKE_BINARY_DIR}"
     VELMORINE_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}")
   add_test(NAME ${kind}.${name} COMMAND ${kind}_${name})
@@ -148,6 +146,7 @@ foreach(test_src ${WINE_TESTS} ${E2E_TESTS})
 endforeach()
 
 target_link_libraries(wine_packcheck_loader_test packcheck_core)
+target_link_libraries(wine_exe_image_test version)
 
 # The runner fails a crash on its first run and retries only a broken-down
 # emulator, visibly.

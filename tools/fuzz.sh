@@ -46,7 +46,7 @@ case $target in
       -c tools/packmaker/stb_image_impl.cpp -o "$out/stb_image.o"
     clang++ "${flags[@]}" -I"$out/stb" tests/fuzz/packmaker_fuzz.cpp tools/packmaker/description.cpp \
       tools/packmaker/text_codes.cpp tools/packmaker/picture.cpp tools/packcheck/pack_image.cpp \
-      identity/identity_record.cpp "$out/stb_image.o" -o "$out/packmaker_fuzz"
+      tools/packcheck/pe_data_file.cpp identity/identity_record.cpp "$out/stb_image.o" -o "$out/packmaker_fuzz"
     # Seeds: a description and the committed sheet as PNG and as BMP.
     printf '\001[Pack]\nNumber=9\nTitle=Frost\nTitleCyr=\320\244\nSheet=s.png\n' >"$corpus/description"
     { printf '\000'; cat ui/art/pack_preview.png; } >"$corpus/png"

@@ -11,6 +11,7 @@
 #include "platform/system_path.h"
 #include "tests/support/installer_driver_win.h"
 #include "tests/support/pack_entries_win.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/scratch_dir_win.h"
 #include "text/message_box_win.h"
 #include "text/text_module.h"
@@ -83,23 +84,27 @@ std::string LargeDictionary() {
 TEST(LargeDictionaryInstall, InstallBesideA10MegabyteDictionaryEndsWithItsMessage) {
   ProductKeyCleaner cleaner;
   ScratchDir scratch;
-  const std::string installer_bytes = ReadWholeFile(VELMORINE_EXE_PATH);
+  const PackUnderTest pack = PackOfInstaller(InstallerUnderTest());
+  ASSERT_FALSE(pack.title.empty());
+  const std::string installer_bytes = ReadWholeFile(pack.installer);
   ASSERT_GT(installer_bytes.size(), 100000u);
-  const std::string exe = scratch / "VelmorineSetup.exe";
+  // The name a player's download has; the dictionary is found by it.
+  const std::string exe = scratch / (pack.title + "Setup.exe");
   ASSERT_TRUE(WriteWholeFile(exe, installer_bytes));
-  ASSERT_TRUE(WriteWholeFile(scratch / "VelmorineSetup.dic", LargeDictionary()));
+  ASSERT_TRUE(WriteWholeFile(scratch / (pack.title + "Setup.dic"), LargeDictionary()));
   const std::string game_dir = scratch / "Game\\";
+  const std::string pack_path = game_dir + pack.title + ".zpk";
   SetStringValue(kProductPath, "Zorvanel", game_dir);
 
-  InstallerDriver installer(exe);
+  InstallerDriver installer(exe, pack.title);
   ASSERT_TRUE(installer.WaitForWindow());
   installer.PressInstall();
   const SeenBox box = installer.AnswerBox();
   ASSERT_TRUE(box.shown) << "the install ended without a message";
-  EXPECT_EQ(box.text, "Pack installation finished\r\n" + game_dir + "Velmorine.zpk");
+  EXPECT_EQ(box.text, "Pack installation finished\r\n" + pack_path);
   EXPECT_EQ(installer.WaitForExit(), 0u);
-  EXPECT_TRUE(ReadWholeFile(game_dir + "Velmorine.zpk") == installer_bytes);
-  EXPECT_EQ(ReadPackEntries().pack.data, StoredString(game_dir + "Velmorine.zpk"));
+  EXPECT_TRUE(ReadWholeFile(pack_path) == installer_bytes);
+  EXPECT_EQ(ReadPackEntries(pack.number).pack.data, StoredString(pack_path));
 }
 
 }  // namespace

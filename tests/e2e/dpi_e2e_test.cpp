@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/common/gradient_colour.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/window_drawn_win.h"
 #include "tests/support/wine_support_win.h"
 #include "ui/card_layout.h"
@@ -497,9 +498,11 @@ void DpiWindow::TestBody() {
     ReleaseDC(nullptr, screen);
     ASSERT_EQ(seen, dpi_) << "the display setting did not reach a program started after it";
   }
-  ChildProcess app(VELMORINE_EXE_PATH);
+  const PackUnderTest pack = PackOfInstaller(InstallerUnderTest());
+  ASSERT_FALSE(pack.title.empty());
+  ChildProcess app(pack.installer);
   ASSERT_TRUE(app.Started());
-  const HWND window = app.WaitForWindow("Velmorine", kStartTimeout);
+  const HWND window = app.WaitForWindow(pack.title, kStartTimeout);
   SignalInstallerStarted();
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(WaitUntilDrawn(window, app.Id(), true, kStartTimeout), "");
@@ -617,7 +620,7 @@ void DpiWindow::TestBody() {
              Drawing{"\"ZORVANEL\" for Windows", &kBannerFont, S(kBannerFont.height), RGB(0, 0, 255), face},
              DT_CENTER, std::max(0L, image1.right - label3.left), std::max(0L, label3.right - image2.left));
   CheckLabel(panel2, "Label1", label1,
-             Drawing{"Velmorine", &kTitleFont, S(kTitleFont.height), RGB(0, 0, 128), face}, DT_CENTER);
+             Drawing{pack.title, &kTitleFont, S(kTitleFont.height), RGB(0, 0, 128), face}, DT_CENTER);
   CheckLabel(panel2, "Label2", label2, hint, DT_LEFT);
   const COLORREF button_ink = GetSysColor(COLOR_BTNTEXT);
   CheckCaption(install, "btInstall", Drawing{"Install pack", &kWindowFont, S(kWindowFont.height), button_ink, 0});

@@ -14,6 +14,7 @@
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/fault_injection_win.h"
 #include "tests/support/install_sweep_win.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/wine_support_win.h"
 
 namespace {
@@ -25,11 +26,13 @@ constexpr DWORD kChildTimeout = 120000;
 // exit code is the number of calls made when it was not ended.
 int RunChild(const std::string& case_name, const std::string& root, int at) {
   const SweepCase sweep_case = case_name == "reinstall" ? SweepCase::Reinstall : SweepCase::FirstInstall;
-  const std::string directory_text = SweepLayout(root, sweep_case, std::string()).DirectoryText();
+  // The parent's installer: the child inherits the variable that names it.
+  const PackUnderTest pack = PackOfInstaller(InstallerUnderTest());
+  const std::string directory_text = SweepLayout(root, sweep_case, std::string(), pack).DirectoryText();
   FaultInjector injector;
-  injector.SetExeStandIn(VELMORINE_EXE_PATH);
+  injector.SetExeStandIn(pack.installer);
   BoxWatcher boxes;
-  InstallerWindow window;
+  InstallerWindow window(pack);
   window.SetDirectoryText(directory_text);
   injector.Arm(Fault::Crash, at);
   window.ClickInstall();
@@ -45,11 +48,11 @@ std::string SelfPath() {
 
 class InstallCrashSweep : public InstallSweepTest {
  protected:
-  void SetUp() override { Prepare(VELMORINE_EXE_PATH); }
+  void SetUp() override { Prepare(InstallerUnderTest()); }
 
   // An undisturbed install in this process on what the child left.
   std::string InstallAgain() {
-    InstallerWindow window;
+    InstallerWindow window(pack_);
     window.SetDirectoryText(layout_->DirectoryText());
     const RunReport report = Install(window);
     if (!report.finished) return "not finished: \"" + report.error + "\"";

@@ -1,14 +1,19 @@
 // Installing with the real installer, as a user does: the window offers a
 // directory, Install writes the pack file and the registry entries, reports
-// the path and ends the program; the next start finds the pack installed.
+// the path and ends the program; the next start finds the pack installed,
+// and the game finds the pack file its values name and reads it through the
+// system's loader.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "platform/handles_win.h"
 #include "tests/support/installer_driver_win.h"
 #include "tests/support/pack_entries_win.h"
 #include "tests/support/packs_under_test_win.h"
@@ -69,6 +74,34 @@ class InstallTest : public ::testing::Test {
     EXPECT_EQ(entries.comm.data, StoredString(pack_.title));
     EXPECT_EQ(entries.cir.type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(entries.cir.data, StoredString(pack_.title_cyr));
+    ExpectTheGameReads(entries.pack.data.substr(0, entries.pack.data.find('\0')));
+  }
+
+  // The file a Pack<N> value names, opened as the game opens it: the
+  // system's loader takes it as a data file and finds there the card sheet
+  // and the identity of the pack registered in slot N.
+  void ExpectTheGameReads(const std::string& registered) {
+    SCOPED_TRACE("the game's reading of " + registered);
+    {
+      const std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&FreeLibrary)> file(
+          LoadLibraryExA(registered.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE), &FreeLibrary);
+      ASSERT_TRUE(file) << "error " << GetLastError();
+      const HRSRC found = FindResourceA(file.get(), "PACK", RT_BITMAP);
+      ASSERT_NE(found, nullptr);
+      EXPECT_EQ(SizeofResource(file.get(), found), 246838u);
+      const TBitmapObject sheet(
+          static_cast<HBITMAP>(LoadImageA(file.get(), "PACK", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+      ASSERT_TRUE(sheet);
+      BITMAP shape = {};
+      GetObjectA(sheet.Get(), sizeof shape, &shape);
+      EXPECT_EQ(shape.bmWidth, 639);
+      EXPECT_EQ(shape.bmHeight, 384);
+      EXPECT_EQ(shape.bmBitsPixel, 8);
+    }
+    const PackUnderTest read = PackOfInstaller(registered);
+    EXPECT_EQ(read.number, pack_.number);
+    EXPECT_EQ(read.title, pack_.title);
+    EXPECT_EQ(read.title_cyr, pack_.title_cyr);
   }
 
   // The pack is the one its installer carries: these tests run for any pack.

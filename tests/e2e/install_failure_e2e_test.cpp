@@ -5,8 +5,8 @@
 //
 // Two cases need drives that the scratch-drives fixture maps into the test
 // prefix (tests/e2e/scratch_drives.sh): F: a disk too small for the pack
-// file, G: a read-only disk holding an old pack file. Without them those
-// cases are skipped.
+// file, G: a read-only disk, which the test gives an old pack file through
+// H:, the same disk writable. Without them those cases are skipped.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ class InstallFailureTest : public ::testing::Test {
     InstallAndExpectRefusal(message + "\r\n" + SysErrorMessage(error));
   }
 
-  void ExpectNothingRegistered() { EXPECT_FALSE(ReadPackEntries().Any()); }
+  void ExpectNothingRegistered() { EXPECT_FALSE(ReadPackEntries(pack_.number).Any()); }
 
   ProductKeyCleaner cleaner_;
   ScratchDir scratch_;
@@ -164,9 +164,13 @@ TEST_F(InstallFailureTest, ADiskThatFillsUpDuringTheCopyKeepsTheOldPackFile) {
 
 TEST_F(InstallFailureTest, AReadOnlyDiskKeepsTheOldPackFile) {
   if (!IsSmallScratchDrive("G:\\")) GTEST_SKIP() << "G: is not the read-only disk of the scratch-drives fixture";
+  // The pack's old file, laid through H:, the same disk writable, alone
+  // there: an earlier run's, of another pack, goes.
+  for (const std::string& name : ListNames("H:")) DeleteFileA(("H:\\" + name).c_str());
   const std::string pack_path = "G:\\" + zpk_;
-  const std::string old = ReadWholeFile(pack_path);
-  ASSERT_FALSE(old.empty());
+  const std::string old = PatternBytes(20000, 13);
+  ASSERT_TRUE(WriteWholeFile("H:\\" + zpk_, old));
+  ASSERT_TRUE(ReadWholeFile(pack_path) == old) << "G: is not H: read-only";
   ASSERT_FALSE(WriteWholeFile("G:\\probe", "x")) << "G: must refuse writing even to an administrator";
   Start("G:\\\\");
   InstallAndExpectRefusal("Cannot create file " + pack_path, ERROR_ACCESS_DENIED);

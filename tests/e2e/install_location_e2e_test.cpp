@@ -1,8 +1,8 @@
 // Where the pack file goes when the game's directory value is not a full
 // path: the installer resolves it as the system does (environment
 // references only in an expandable value, '/' as a separator), before it
-// creates anything, and the pack file, the completion box and Pack6 all
-// name that one full path.
+// creates anything, and the pack file, the completion box and the pack's
+// Pack<N> value all name that one full path.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "tests/support/installer_driver_win.h"
 #include "tests/support/pack_entries_win.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/product_key_win.h"
 #include "tests/support/scratch_dir_win.h"
 
@@ -32,7 +33,9 @@ TEST(InstallLocationTest, APathRelativeOrWithEnvironmentReferencesBecomesOneFull
   const std::string drive = scratch.Path().substr(0, 2);
   const std::string root_dir = drive + "\\velmorine-location-test";
   RemoveTree(root_dir);
-  const std::string installer_bytes = ReadWholeFile(VELMORINE_EXE_PATH);
+  const PackUnderTest pack = PackOfInstaller(InstallerUnderTest());
+  ASSERT_FALSE(pack.title.empty());
+  const std::string installer_bytes = ReadWholeFile(pack.installer);
   SetEnvironmentVariableA(kVariable, scratch.Path().c_str());  // the installer inherits it
 
   const struct {
@@ -55,11 +58,11 @@ TEST(InstallLocationTest, APathRelativeOrWithEnvironmentReferencesBecomesOneFull
     SCOPED_TRACE(c.what);
     ProductKeyCleaner cleaner;
     SetRawValue(kProductPath, "Zorvanel", c.type, StoredString(c.value));
-    const std::string pack_path = c.dir + "\\Velmorine.zpk";
+    const std::string pack_path = c.dir + "\\" + pack.title + ".zpk";
     char previous[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, previous);
     ASSERT_TRUE(SetCurrentDirectoryA(start_dir.c_str()));
-    InstallerDriver installer(VELMORINE_EXE_PATH);  // starts in start_dir
+    InstallerDriver installer(pack.installer, pack.title);  // starts in start_dir
     SetCurrentDirectoryA(previous);
     ASSERT_TRUE(installer.WaitForWindow());
     EXPECT_EQ(installer.DirectoryText(), c.value) << "the field shows the game's value as it is";
@@ -69,7 +72,7 @@ TEST(InstallLocationTest, APathRelativeOrWithEnvironmentReferencesBecomesOneFull
     EXPECT_EQ(box.text, "Pack installation finished\r\n" + pack_path);
     EXPECT_EQ(installer.WaitForExit(), 0u);
     EXPECT_TRUE(ReadWholeFile(pack_path) == installer_bytes) << pack_path;
-    EXPECT_EQ(ReadPackEntries().pack.data, StoredString(pack_path));
+    EXPECT_EQ(ReadPackEntries(pack.number).pack.data, StoredString(pack_path));
   }
   SetEnvironmentVariableA(kVariable, nullptr);
   RemoveTree(root_dir);

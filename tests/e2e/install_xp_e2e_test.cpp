@@ -9,6 +9,7 @@
 
 #include "tests/support/installer_driver_win.h"
 #include "tests/support/pack_entries_win.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/scratch_dir_win.h"
 
 namespace {
@@ -61,8 +62,10 @@ TEST(WindowsXpProbe, FindsWindowsXp) {
 TEST(InstallOnWindowsXpTest, TheInstallerStartsAndInstalls) {
   ProductKeyCleaner cleaner;
   ScratchDir scratch;
-  const std::string installer_bytes = ReadWholeFile(VELMORINE_EXE_PATH);
-  WindowsXpFor xp({FileNameOf(VELMORINE_EXE_PATH), FileNameOf(ThisProgram())});
+  const PackUnderTest pack = PackOfInstaller(InstallerUnderTest());
+  ASSERT_FALSE(pack.title.empty());
+  const std::string installer_bytes = ReadWholeFile(pack.installer);
+  WindowsXpFor xp({FileNameOf(pack.installer), FileNameOf(ThisProgram())});
   {
     SetEnvironmentVariableA(kProbeVariable, "1");
     ChildProcess probe(ThisProgram(), "--gtest_filter=WindowsXpProbe.*");
@@ -70,9 +73,9 @@ TEST(InstallOnWindowsXpTest, TheInstallerStartsAndInstalls) {
     ASSERT_TRUE(probe.Started());
     ASSERT_EQ(probe.WaitForExit(kInstallerStartTimeout), 0u) << "the prefix does not make the probe XP";
   }
-  const std::string pack_path = scratch / "Games\\Velmorine.zpk";
+  const std::string pack_path = scratch / ("Games\\" + pack.title + ".zpk");
   SetStringValue(kProductPath, "Zorvanel", scratch / "Games\\");
-  InstallerDriver installer(VELMORINE_EXE_PATH);
+  InstallerDriver installer(pack.installer, pack.title);
   ASSERT_TRUE(installer.WaitForWindow());
   installer.PressInstall();
   const SeenBox box = installer.AnswerBox();
@@ -80,7 +83,7 @@ TEST(InstallOnWindowsXpTest, TheInstallerStartsAndInstalls) {
   EXPECT_EQ(box.text, "Pack installation finished\r\n" + pack_path);
   EXPECT_EQ(installer.WaitForExit(), 0u);
   EXPECT_TRUE(ReadWholeFile(pack_path) == installer_bytes);
-  EXPECT_EQ(ReadPackEntries().pack.data, StoredString(pack_path));
+  EXPECT_EQ(ReadPackEntries(pack.number).pack.data, StoredString(pack_path));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "tests/support/console_run_win.h"
 #include "tests/support/pack_entries_win.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/scratch_dir_win.h"
 
 namespace {
@@ -16,9 +18,12 @@ namespace {
 class PackcheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    installer_ = ReadWholeFile(VELMORINE_EXE_PATH);
+    ASSERT_FALSE(pack_.title.empty());
+    installer_ = ReadWholeFile(pack_.installer);
     ASSERT_GT(installer_.size(), 100000u);
   }
+  // The pack the installer carries: these tests run for any pack.
+  const PackUnderTest pack_ = PackOfInstaller(InstallerUnderTest());
   ProductKeyCleaner cleaner_;
   ScratchDir scratch_;
   std::string installer_;
@@ -42,48 +47,63 @@ TEST_F(PackcheckTest, ChecksFilesByNameOneLineEach) {
 }
 
 TEST_F(PackcheckTest, InstalledListsEveryRegisteredPackWithItsNamesAndFileState) {
+  const std::string n = std::to_string(pack_.number);
   ConsoleRun run = RunConsoleProgram(PACKCHECK_EXE_PATH, "--installed");
   EXPECT_EQ(run.exit_code, 0u);
   EXPECT_EQ(run.output, "No packs are registered (HKEY_LOCAL_MACHINE\\SOFTWARE\\Zorvanel\\Pack is missing).\r\n");
 
-  SetStringValue(kPackKeyPath, "Comm6", "Velmorine");
+  SetStringValue(kPackKeyPath, "Comm" + n, pack_.title);
   run = RunConsoleProgram(PACKCHECK_EXE_PATH, "--installed");
   EXPECT_EQ(run.exit_code, 0u);
   EXPECT_EQ(run.output, "No packs are registered (no Pack<N> value in HKEY_LOCAL_MACHINE\\SOFTWARE\\Zorvanel\\Pack).\r\n");
 
-  const std::string good = scratch_ / "Velmorine.zpk", broken = scratch_ / "Broken.zpk";
+  // The pack's own slot as its install leaves it, beside others in every
+  // state; slots of the pack's number are left to it.
+  const std::string good = scratch_ / (pack_.title + ".zpk"), broken = scratch_ / "Broken.zpk";
   ASSERT_TRUE(WriteWholeFile(good, installer_));
   std::string changed = installer_;
   changed[0] = 'Z';
   ASSERT_TRUE(WriteWholeFile(broken, changed));
-  SetStringValue(kPackKeyPath, "Pack6", good);
-  SetStringValue(kPackKeyPath, "Cir6", "\xC2\xE5\xEB\xEC\xEE\xF0\xE0");
-  SetStringValue(kPackKeyPath, "Pack12", broken);
-  SetStringValue(kPackKeyPath, "Comm12", "Broken");
-  SetStringValue(kPackKeyPath, "pack3", scratch_ / "Gone.zpk");  // names are not case-sensitive
-  SetRawValue(kPackKeyPath, "Pack40", REG_DWORD, std::string("\x01\0\0\0", 4));
-  SetStringValue(kPackKeyPath, "Pack2147483647", "");
+  SetStringValue(kPackKeyPath, "Pack" + n, good);
+  SetStringValue(kPackKeyPath, "Cir" + n, pack_.title_cyr);
+  std::map<long long, std::string> listed;
+  listed[pack_.number] = "Pack" + n + ": " + pack_.title + " / " + Utf8OfCyrillic(pack_.title_cyr) + "\r\n" +
+                         "  " + good + ": ok, not signed\r\n" +
+                         "    Windows: not signed: Windows shows its publisher as unknown\r\n";
+  auto other = [&](long long number) { return number == pack_.number ? 0 : number; };
+  if (const long long k = other(12)) {
+    const std::string m = std::to_string(k);
+    SetStringValue(kPackKeyPath, "Pack" + m, broken);
+    SetStringValue(kPackKeyPath, "Comm" + m, "Broken");
+    listed[k] = "Pack" + m + ": Broken / (no Cir" + m + ")\r\n  " + broken +
+                ": not a Windows program (no MZ header)\r\n";
+  }
+  if (const long long k = other(3)) {
+    const std::string m = std::to_string(k);
+    SetStringValue(kPackKeyPath, "pack" + m, scratch_ / "Gone.zpk");  // names are not case-sensitive
+    listed[k] =
+        "Pack" + m + ": (no Comm" + m + ") / (no Cir" + m + ")\r\n  " + scratch_ / "Gone.zpk" + ": missing\r\n";
+  }
+  if (const long long k = other(40)) {
+    const std::string m = std::to_string(k);
+    SetRawValue(kPackKeyPath, "Pack" + m, REG_DWORD, std::string("\x01\0\0\0", 4));
+    listed[k] = "Pack" + m + ": (no Comm" + m + ") / (no Cir" + m + ")\r\n  (Pack" + m + " is not text)\r\n";
+  }
+  if (const long long k = other(2147483647)) {
+    const std::string m = std::to_string(k);
+    SetStringValue(kPackKeyPath, "Pack" + m, "");
+    listed[k] = "Pack" + m + ": (no Comm" + m + ") / (no Cir" + m + ")\r\n  (Pack" + m + " is empty)\r\n";
+  }
   // Not names the game forms from a slot number: left out.
-  SetStringValue(kPackKeyPath, "Pack06", good);
-  SetStringValue(kPackKeyPath, "Pack0", good);
-  SetStringValue(kPackKeyPath, "Pack2147483648", good);
-  SetStringValue(kPackKeyPath, "Pack", good);
-  SetStringValue(kPackKeyPath, "Pack6x", good);
+  for (const std::string& name : {"Pack0" + n, std::string("Pack0"), std::string("Pack2147483648"),
+                                  std::string("Pack"), "Pack" + n + "x"})
+    SetStringValue(kPackKeyPath, name, good);
 
   run = RunConsoleProgram(PACKCHECK_EXE_PATH, "--installed");
   EXPECT_EQ(run.exit_code, 1u);
-  EXPECT_EQ(run.output,
-            "Pack3: (no Comm3) / (no Cir3)\r\n"
-            "  " + scratch_ / "Gone.zpk" + ": missing\r\n"
-            "Pack6: Velmorine / \xD0\x92\xD0\xB5\xD0\xBB\xD0\xBC\xD0\xBE\xD1\x80\xD0\xB0\r\n"
-            "  " + good + ": ok, not signed\r\n"
-            "    Windows: not signed: Windows shows its publisher as unknown\r\n"
-            "Pack12: Broken / (no Cir12)\r\n"
-            "  " + broken + ": not a Windows program (no MZ header)\r\n"
-            "Pack40: (no Comm40) / (no Cir40)\r\n"
-            "  (Pack40 is not text)\r\n"
-            "Pack2147483647: (no Comm2147483647) / (no Cir2147483647)\r\n"
-            "  (Pack2147483647 is empty)\r\n");
+  std::string listing;
+  for (const auto& entry : listed) listing += entry.second;
+  EXPECT_EQ(run.output, listing);
 }
 
 }  // namespace

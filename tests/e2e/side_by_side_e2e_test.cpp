@@ -1,8 +1,9 @@
-// Two packs' installers, one after the other, into one game directory: each
-// pack file is its own installer byte for byte, each slot's registry values
-// are its own, each installer's next start shows its own state, reinstalling
-// one leaves the other's file and values as they were, and packcheck reads
-// both pack files and lists both packs as the game would find them.
+// Two packs' installers, the default pack's and the pack under test's, one
+// after the other into one game directory: each pack file is its own
+// installer byte for byte, each slot's registry values are its own, each
+// installer's next start shows its own state, reinstalling one leaves the
+// other's file and values as they were, and packcheck reads both pack files
+// and lists both packs as the game would find them.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -19,14 +20,12 @@
 
 namespace {
 
-std::string Utf8FromCyrillic(const std::string& text) {
-  const int n = MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
-  const int m = WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(m), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, &utf8[0], m, nullptr, nullptr);
-  return utf8;
+// The pack beside the default one: the pack under test, or for the default
+// pack itself the next pack the build made.
+PackUnderTest SecondPack() {
+  const PackUnderTest under_test = PackOfInstaller(InstallerUnderTest());
+  if (under_test.number != PacksUnderTest()[0].number || PacksUnderTest().size() < 2) return under_test;
+  return PacksUnderTest()[1];
 }
 
 struct Slot {
@@ -50,8 +49,8 @@ void ExpectSameSlot(const Slot& now, const Slot& before) {
 class SideBySideTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (PacksUnderTest().size() < 2) GTEST_SKIP() << "only one pack under packs/";
-    ASSERT_NE(first_.number, second_.number);
+    ASSERT_FALSE(second_.title.empty());
+    if (second_.number == first_.number) GTEST_SKIP() << "only one pack under packs/";
     for (const PackUnderTest* p : {&first_, &second_}) {
       installers_.push_back(ReadWholeFile(p->installer));
       ASSERT_GT(installers_.back().size(), 100000u) << p->installer;
@@ -99,7 +98,7 @@ class SideBySideTest : public ::testing::Test {
   }
 
   const PackUnderTest& first_ = PacksUnderTest()[0];
-  const PackUnderTest& second_ = PacksUnderTest()[PacksUnderTest().size() > 1 ? 1 : 0];
+  const PackUnderTest second_ = SecondPack();
   ProductKeyCleaner cleaner_;
   ScratchDir scratch_;
   const std::string game_dir_ = scratch_ / "Zorvanel\\";
@@ -133,7 +132,7 @@ TEST_F(SideBySideTest, TwoPacksShareTheGameDirectoryAndKeepToTheirOwnFilesAndVal
   if (second_.number < first_.number) std::swap(by_number[0], by_number[1]);
   for (const PackUnderTest* p : by_number) {
     const std::string n = std::to_string(p->number);
-    listing += "Pack" + n + ": " + p->title + " / " + Utf8FromCyrillic(p->title_cyr) + "\r\n  " + PackPath(*p) +
+    listing += "Pack" + n + ": " + p->title + " / " + Utf8OfCyrillic(p->title_cyr) + "\r\n  " + PackPath(*p) +
                ": ok, not signed\r\n    Windows: not signed: Windows shows its publisher as unknown\r\n";
   }
   EXPECT_EQ(check.output, listing);

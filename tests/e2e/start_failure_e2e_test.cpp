@@ -12,6 +12,7 @@
 #include "platform/os_error_win.h"
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/import_patch_win.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/wine_support_win.h"
 
 namespace {
@@ -37,7 +38,10 @@ int RunChild() {
   ImportPatch patch("user32.dll", "CreateWindowExA", &FailOwnWindows);
   if (!patch.Active()) return 100;  // nothing to test: the start would run as ever
   RealCreateWindowExA = patch.Original<std::remove_pointer_t<decltype(&CreateWindowExA)>>();
-  return RunInstaller(ThisPack{6, "Velmorine", "\xC2\xE5\xEB\xEC\xEE\xF0\xE0"});
+  // The pack of the installer under test, which the parent expects.
+  const PackUnderTest pack = PackOfInstaller(InstallerUnderTest());
+  if (pack.title.empty()) return 101;
+  return RunInstaller(ThisPack{pack.number, pack.title.c_str(), pack.title_cyr.c_str()});
 }
 
 std::string SelfPath() {
@@ -47,11 +51,13 @@ std::string SelfPath() {
 }
 
 TEST(StartFailure, AMainWindowThatCannotBeCreatedIsExplainedAndTheExitCodeIsNotZero) {
+  const PackUnderTest pack = PackOfInstaller(InstallerUnderTest());
+  ASSERT_FALSE(pack.title.empty());
   ChildProcess child(SelfPath(), kChildSwitch);
   ASSERT_TRUE(child.Started());
   const SeenBox box = AnswerBox(child.Id());
   ASSERT_TRUE(box.shown) << "the start failed without a word; exit code " << child.WaitForExit(kBoxTimeout);
-  EXPECT_EQ(box.caption, "Velmorine");
+  EXPECT_EQ(box.caption, pack.title);
   EXPECT_EQ(box.text, ErrorBoxText(SysErrorMessage(kWindowError)));
   EXPECT_TRUE(box.closed);
   EXPECT_EQ(child.WaitForExit(kBoxTimeout), static_cast<DWORD>(kStartFailedExitCode));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/common/gradient_colour.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/window_drawn_win.h"
 #include "tests/support/wine_support_win.h"
 #include "ui/card_layout.h"
@@ -26,12 +27,14 @@ uint32_t ScreenPixel(HWND window, int x, int y) {
 class InstallerWindow : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_FALSE(pack_.title.empty());
     ASSERT_TRUE(app_.Started());
-    window_ = app_.WaitForWindow("Velmorine", kStartTimeout);
+    window_ = app_.WaitForWindow(pack_.title, kStartTimeout);
     ASSERT_NE(window_, nullptr);
     ASSERT_EQ(WaitUntilDrawn(window_, app_.Id(), true, kStartTimeout), "");
   }
-  ChildProcess app_{VELMORINE_EXE_PATH};
+  const PackUnderTest pack_ = PackOfInstaller(InstallerUnderTest());
+  ChildProcess app_{pack_.installer};
   HWND window_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -265,6 +266,73 @@ TEST(PackmakerInstaller, AStubWithOneByteOfItsResourcesDamagedIsRefused) {
   std::string out;
   EXPECT_NE(MakeInstaller("MZ", IdentityRecord{9, "A", "B"}, sheet, &out).find("not the card pack setup program"),
             std::string::npos);
+}
+
+void Put32(std::string* d, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) (*d)[at + i] = static_cast<char>(v >> (8 * i) & 0xFF);
+}
+uint32_t Get32(const std::string& d, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(d[at + i]);
+  return v;
+}
+
+// Each header field the rewrite depends on, changed alone in the setup
+// program: the reader names what keeps packmaker from rebuilding it.
+TEST(PackmakerInstaller, AStubWhoseHeadersTheRewriteCannotTrustIsRefusedSayingWhy) {
+  const std::string stub = ReadFile(PACKMAKER_STUB_FILE);
+  PeLayout l;
+  std::vector<Resource> resources;
+  ASSERT_EQ(ReadPeResources(stub, &l, &resources), "");
+  ASSERT_GE(l.section_count, 2u);
+  const size_t rsrc = l.sections + 40 * l.resource_index, last = l.sections + 40 * (l.section_count - 1);
+  const size_t directories = l.optional + 96;
+  const uint32_t resource_address = Get32(stub, directories + 8 * 2);
+  struct Case {
+    const char* what;
+    std::function<void(std::string*)> change;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"no MZ", [](std::string* d) { (*d)[0] = 'X'; }, "no MZ header"},
+      {"PE header offset past the end", [&](std::string* d) { Put32(d, 0x3C, static_cast<uint32_t>(d->size()) + 8); },
+       "its PE header offset"},
+      {"no PE signature", [&](std::string* d) { (*d)[l.pe] = 'X'; }, "no PE signature"},
+      {"64-bit machine", [&](std::string* d) { (*d)[l.pe + 4] = 0x64, (*d)[l.pe + 5] = static_cast<char>(0x86); },
+       "it is not a 32-bit x86 program"},
+      {"a 64-bit optional header", [&](std::string* d) { (*d)[l.optional] = 0x0B, (*d)[l.optional + 1] = 2; },
+       "it has no complete 32-bit optional header"},
+      {"a short optional header", [&](std::string* d) { (*d)[l.pe + 20] = 96; },
+       "it has no complete 32-bit optional header"},
+      {"a symbol table", [&](std::string* d) { Put32(d, l.pe + 12, 0x400); }, "it carries a symbol table"},
+      {"a console program", [&](std::string* d) { (*d)[l.optional + 68] = 3; }, "it is not a windowed (GUI) program"},
+      {"file alignment 256", [&](std::string* d) { Put32(d, l.optional + 36, 256); },
+       "its alignments are not a program's"},
+      {"no sections", [&](std::string* d) { (*d)[l.pe + 6] = 0, (*d)[l.pe + 7] = 0; }, "its section table is damaged"},
+      {"signed", [&](std::string* d) { Put32(d, directories + 8 * 4, 0x1000); }, "it is signed"},
+      {"a byte appended", [](std::string* d) { d->push_back('\0'); }, "it has data beyond its last section"},
+      {"the last section past the end",
+       [&](std::string* d) { Put32(d, last + 16, Get32(*d, last + 16) + l.file_alignment); },
+       "a section lies past the end of the file"},
+      {"the resource section renamed", [&](std::string* d) { (*d)[rsrc + 4] = 'x'; }, "it has no resource section"},
+      {"another table after the resources",
+       [&](std::string* d) { Put32(d, directories + 8 * 1, resource_address + 16); },
+       "a table other than the relocations lies after its resources"},
+      {"a root directory of 65535 entries",
+       [&](std::string* d) {
+         const uint32_t root = Get32(*d, rsrc + 20);
+         (*d)[root + 14] = static_cast<char>(0xFF), (*d)[root + 15] = static_cast<char>(0xFF);
+       },
+       "its resources are damaged: a resource directory claims more entries than the section holds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string changed = stub;
+    c.change(&changed);
+    PeLayout read;
+    const std::string fault = ReadPeResources(changed, &read, &resources);
+    EXPECT_NE(fault.find(c.told), std::string::npos) << fault;
+  }
 }
 #endif
 

@@ -6,7 +6,8 @@ packmaker run on that folder from another working folder. Twice, in two
 folders: the two installers must be the same bytes.
 
     third_pack.py PACKMAKER STUB OUT_DIR
-OUT_DIR gets pack/ (the description and picture) and installer.exe.
+OUT_DIR gets pack/ (the description and picture), installer.exe and its card
+sheet resource, sheet.dib.
 """
 import os
 import shutil
@@ -54,7 +55,11 @@ def make(packmaker, stub, folder, out):
         f.write(INI.encode("utf-8"))
     cwd = tempfile.mkdtemp(prefix="packmaker_cwd_")
     try:
-        done = subprocess.run([packmaker, pack, "--stub", stub, "-o", out], cwd=cwd, capture_output=True, text=True)
+        # The card sheet resource beside the installer, as the build leaves
+        # it for its packs' tests.
+        sheet = os.path.join(os.path.dirname(out), "sheet.dib")
+        done = subprocess.run([packmaker, pack, "--stub", stub, "-o", out, "--sheet-out", sheet], cwd=cwd,
+                              capture_output=True, text=True)
     finally:
         shutil.rmtree(cwd)
     if done.returncode != 0:

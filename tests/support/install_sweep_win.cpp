@@ -25,8 +25,6 @@ struct ReadKey {
   HKEY key = nullptr;
 };
 
-const char kCyrillicTitle[] = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0";
-
 // An older pack, longer than the new one: a copy that stops short or writes
 // in place shows as a mix of the two.
 constexpr size_t kOldPackSize = 700000;
@@ -143,11 +141,16 @@ RegistryImage ReadProductTree() {
   return image;
 }
 
-SweepLayout::SweepLayout(const std::string& root, SweepCase c, std::string installer)
-    : case_(c), installer_(std::move(installer)), old_pack_(PatternBytes(kOldPackSize, 41)) {
+SweepLayout::SweepLayout(const std::string& root, SweepCase c, std::string installer, const PackUnderTest& pack)
+    : case_(c),
+      installer_(std::move(installer)),
+      pack_(pack),
+      zpk_(pack.title + ".zpk"),
+      other_slot_(pack.number == 5 ? 7 : 5),
+      old_pack_(PatternBytes(kOldPackSize, 41)) {
   parent_ = root + "\\Games";
   dir_ = parent_ + "\\Zorvanel";
-  pack_path_ = dir_ + "\\Velmorine.zpk";
+  pack_path_ = dir_ + "\\" + zpk_;
   // The reinstall state shows the registered pack file's path.
   directory_text_ = c == SweepCase::FirstInstall ? dir_ + "\\" : pack_path_;
 }
@@ -162,13 +165,15 @@ void SweepLayout::LayOut() {
     CreateDirectoryA(dir_.c_str(), nullptr);
     WriteWholeFile(pack_path_, old_pack_);
     // Another pack beside ours, which nothing may touch.
-    WriteWholeFile(dir_ + "\\Other.zpk", PatternBytes(1000, 42));
-    SetStringValue(kPackKeyPath, "Pack6", pack_path_);
+    const std::string other = pack_.title == "Other" ? "Another.zpk" : "Other.zpk";
+    WriteWholeFile(dir_ + "\\" + other, PatternBytes(1000, 42));
+    const std::string n = std::to_string(pack_.number);
+    SetStringValue(kPackKeyPath, "Pack" + n, pack_path_);
     // Registered by an older installer under names of its own: a mix of
     // old and new values shows.
-    SetStringValue(kPackKeyPath, "Comm6", "Velmorine 1");
-    SetStringValue(kPackKeyPath, "Cir6", std::string(kCyrillicTitle) + " 1");
-    SetStringValue(kPackKeyPath, "Pack5", dir_ + "\\Other.zpk");
+    SetStringValue(kPackKeyPath, "Comm" + n, pack_.title + " 1");
+    SetStringValue(kPackKeyPath, "Cir" + n, pack_.title_cyr + " 1");
+    SetStringValue(kPackKeyPath, "Pack" + std::to_string(other_slot_), dir_ + "\\" + other);
   }
   names_before_ = ListNames(dir_);
   parent_names_before_ = ListNames(parent_);
@@ -176,9 +181,10 @@ void SweepLayout::LayOut() {
   registry_before_ = ReadProductTree();
   registry_after_ = registry_before_;
   registry_after_.keys.insert("Pack");
-  registry_after_.values["Pack\\Pack6"] = StringValue(pack_path_);
-  registry_after_.values["Pack\\Comm6"] = StringValue("Velmorine");
-  registry_after_.values["Pack\\Cir6"] = StringValue(kCyrillicTitle);
+  const std::string n = std::to_string(pack_.number);
+  registry_after_.values["Pack\\Pack" + n] = StringValue(pack_path_);
+  registry_after_.values["Pack\\Comm" + n] = StringValue(pack_.title);
+  registry_after_.values["Pack\\Cir" + n] = StringValue(pack_.title_cyr);
 }
 
 SweepLayout::PackState SweepLayout::Pack() const {
@@ -198,7 +204,7 @@ std::vector<std::string> SweepLayout::PackProblems(PackState pack) const {
 std::vector<std::string> SweepLayout::NewNames() const {
   std::vector<std::string> added;
   for (const std::string& name : ListNames(dir_))
-    if (name != "Velmorine.zpk" &&
+    if (name != zpk_ &&
         std::find(names_before_.begin(), names_before_.end(), name) == names_before_.end())
       added.push_back(name);
   for (const std::string& name : ListNames(parent_))
@@ -211,7 +217,7 @@ std::vector<std::string> SweepLayout::NewNames() const {
 std::vector<std::string> SweepLayout::LostNames() const {
   std::vector<std::string> lost;
   for (const std::string& name : names_before_)
-    if (name != "Velmorine.zpk" && !FileExists(dir_ + "\\" + name)) lost.push_back(name);
+    if (name != zpk_ && !FileExists(dir_ + "\\" + name)) lost.push_back(name);
   return lost;
 }
 
@@ -267,11 +273,11 @@ struct InstallerWindow::Modules {
   TApplication application;
 };
 
-InstallerWindow::InstallerWindow() : modules_(std::make_unique<Modules>()) {
-  // The pack the layouts and their checks are written for.
-  PackNumber = 6;
-  PackTitleCyr = kCyrillicTitle;
-  PackTitle = "Velmorine";
+InstallerWindow::InstallerWindow(const PackUnderTest& pack) : modules_(std::make_unique<Modules>()) {
+  // The identity in the program start's order.
+  PackNumber = pack.number;
+  PackTitleCyr = pack.title_cyr;
+  PackTitle = pack.title;
   modules_->application.Initialize();
   modules_->application.CreateForm(Form1);
 }
@@ -296,7 +302,7 @@ void InstallerWindow::ClickInstall() {
 
 bool InstallerWindow::Open() const { return Form1 && !Form1->Closed() && IsWindow(Form1->Handle()); }
 
-RunReport ReadBoxes(const std::vector<SeenBox>& boxes) {
+RunReport ReadBoxes(const std::vector<SeenBox>& boxes, const std::string& title) {
   RunReport report;
   report.boxes = boxes;
   for (const SeenBox& box : boxes) {
@@ -309,7 +315,7 @@ RunReport ReadBoxes(const std::vector<SeenBox>& boxes) {
     report.error = box.text;
     const std::string first = FirstLine(box.text);
     for (const char* stated : kStatedFailures)
-      if (first.compare(0, std::string(stated).size(), stated) == 0) report.error_box_clear = box.caption == "Velmorine";
+      if (first.compare(0, std::string(stated).size(), stated) == 0) report.error_box_clear = box.caption == title;
   }
   return report;
 }
@@ -322,12 +328,14 @@ std::string JoinProblems(const std::vector<std::string>& problems) {
 
 void InstallSweepTest::Prepare(const std::string& installer_path) {
   start_ = GetTickCount64();
+  pack_ = PackOfInstaller(installer_path);
+  ASSERT_FALSE(pack_.title.empty());
   installer_ = ReadWholeFile(installer_path);
   ASSERT_GT(installer_.size(), 100000u);
   injector_.SetExeStandIn(installer_path);
-  layout_ = std::make_unique<SweepLayout>(scratch_.Path(), GetParam(), installer_);
+  layout_ = std::make_unique<SweepLayout>(scratch_.Path(), GetParam(), installer_, pack_);
   layout_->LayOut();
-  InstallerWindow window;
+  InstallerWindow window(pack_);
   window.SetDirectoryText(layout_->DirectoryText());
   const RunReport report = Install(window);
   ASSERT_TRUE(report.finished) << "an undisturbed install said \"" << report.error << "\"";
@@ -341,7 +349,7 @@ RunReport InstallSweepTest::Install(InstallerWindow& window, Fault fault, int at
   injector_.Arm(fault, at);
   window.ClickInstall();
   injector_.Disarm();
-  return ReadBoxes(boxes_.Boxes());
+  return ReadBoxes(boxes_.Boxes(), pack_.title);
 }
 
 std::string InstallSweepTest::Where(const std::string& what, int k) const {

@@ -17,6 +17,7 @@
 
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/fault_injection_win.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/product_key_win.h"
 #include "tests/support/scratch_dir_win.h"
 
@@ -36,8 +37,9 @@ RegistryImage ReadProductTree();
 class SweepLayout {
  public:
   // root: an empty directory of the test's; installer: the bytes the pack
-  // file gets.
-  SweepLayout(const std::string& root, SweepCase c, std::string installer);
+  // file gets; pack: the pack they carry, whose file and values the install
+  // writes.
+  SweepLayout(const std::string& root, SweepCase c, std::string installer, const PackUnderTest& pack);
 
   void LayOut();
   SweepCase Case() const { return case_; }
@@ -71,6 +73,9 @@ class SweepLayout {
 
   SweepCase case_;
   std::string installer_;
+  PackUnderTest pack_;
+  std::string zpk_;  // the pack file's name
+  int other_slot_;   // another pack's, which nothing may touch
   std::string old_pack_;
   std::string dir_;
   std::string parent_;
@@ -85,10 +90,10 @@ class SweepLayout {
 };
 
 // The program's modules, application and main window, set up as the
-// program start does; the window is not shown.
+// program start does for the pack; the window is not shown.
 class InstallerWindow {
  public:
-  InstallerWindow();
+  explicit InstallerWindow(const PackUnderTest& pack);
   InstallerWindow(const InstallerWindow&) = delete;
   InstallerWindow& operator=(const InstallerWindow&) = delete;
   ~InstallerWindow();
@@ -111,9 +116,9 @@ struct RunReport {
   bool finished = false;         // a box said "Pack installation finished"
   std::string completion;        // that box's text
   std::string error;             // the text of the error box, if one came
-  bool error_box_clear = false;  // titled with the program and stating what failed
+  bool error_box_clear = false;  // titled with the pack and stating what failed
 };
-RunReport ReadBoxes(const std::vector<SeenBox>& boxes);
+RunReport ReadBoxes(const std::vector<SeenBox>& boxes, const std::string& title);
 
 // One line for a list of problems.
 std::string JoinProblems(const std::vector<std::string>& problems);
@@ -122,9 +127,9 @@ std::string JoinProblems(const std::vector<std::string>& problems);
 // file the install copies, and every box is read and answered.
 class InstallSweepTest : public ::testing::TestWithParam<SweepCase> {
  protected:
-  // For SetUp: the installer whose bytes the pack file gets; lays out the
-  // case and counts the calls of an undisturbed install, which must
-  // finish complete.
+  // For SetUp: the installer whose bytes the pack file gets and whose pack
+  // the install writes; lays out the case and counts the calls of an
+  // undisturbed install, which must finish complete.
   void Prepare(const std::string& installer_path);
 
   // One click on Install with the injector armed as asked; what the boxes
@@ -137,6 +142,7 @@ class InstallSweepTest : public ::testing::TestWithParam<SweepCase> {
 
   ProductKeyCleaner cleaner_;
   ScratchDir scratch_;
+  PackUnderTest pack_;
   std::string installer_;
   FaultInjector injector_;
   BoxWatcher boxes_;

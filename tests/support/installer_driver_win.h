@@ -15,7 +15,7 @@ constexpr DWORD kInstallerStartTimeout = 120000;
 class InstallerDriver {
  public:
   // title: the pack's title, which the window carries as its caption.
-  explicit InstallerDriver(const std::string& exe, const std::string& title = "Velmorine");
+  InstallerDriver(const std::string& exe, const std::string& title);
   InstallerDriver(const InstallerDriver&) = delete;
   InstallerDriver& operator=(const InstallerDriver&) = delete;
 

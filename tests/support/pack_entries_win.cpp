@@ -6,8 +6,6 @@ void SetStringValue(const std::string& key, const std::string& name, const std::
 
 std::string StoredString(const std::string& text) { return text + '\0'; }
 
-PackEntries ReadPackEntries() { return ReadPackEntries(6); }
-
 PackEntries ReadPackEntries(int number) {
   const std::string n = std::to_string(number);
   return {GetRawValue(kPackKeyPath, "Pack" + n), GetRawValue(kPackKeyPath, "Comm" + n),

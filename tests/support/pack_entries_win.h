@@ -13,12 +13,11 @@ void SetStringValue(const std::string& key, const std::string& name, const std::
 // The bytes a REG_SZ value of that text holds.
 std::string StoredString(const std::string& text);
 
+// The values of the pack in one slot.
 struct PackEntries {
-  RawValue pack;  // Pack6
-  RawValue comm;  // Comm6
-  RawValue cir;   // Cir6
+  RawValue pack;  // Pack<N>
+  RawValue comm;  // Comm<N>
+  RawValue cir;   // Cir<N>
   bool Any() const { return pack.exists || comm.exists || cir.exists; }
 };
-PackEntries ReadPackEntries();
-// The same for the pack in that slot.
 PackEntries ReadPackEntries(int number);

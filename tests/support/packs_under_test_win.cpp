@@ -45,3 +45,13 @@ const std::vector<PackUnderTest>& PacksUnderTest() {
   }();
   return packs;
 }
+
+std::string Utf8OfCyrillic(const std::string& text) {
+  const int n = MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+  const int m = WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(m), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, &utf8[0], m, nullptr, nullptr);
+  return utf8;
+}

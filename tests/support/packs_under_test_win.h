@@ -24,3 +24,6 @@ std::string InstallerUnderTest();
 
 // Every pack's installer the build made, the default pack's first.
 const std::vector<PackUnderTest>& PacksUnderTest();
+
+// A Windows-1251 text in UTF-8, as packcheck prints the Cyrillic title.
+std::string Utf8OfCyrillic(const std::string& text);

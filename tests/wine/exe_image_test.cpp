@@ -1,6 +1,7 @@
 // The built installer as a file: a 32-bit GUI image for Windows XP and
 // later that imports only system libraries and carries its manifest,
-// version and icon.
+// version and icon, each naming the pack it carries, and that pack's card
+// sheet.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -14,17 +15,46 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/packs_under_test_win.h"
+
 namespace {
 
-std::vector<char> ReadFile(const char* path) {
+std::vector<char> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The build writes each installer's card sheet resource beside it.
+std::string SheetBeside(const std::string& installer) {
+  return installer.substr(0, installer.find_last_of("\\/") + 1) + "sheet.dib";
+}
+
+// One of the version resource's texts, as the system reads it for the
+// file's properties.
+std::string VersionText(const std::string& exe, const std::string& key) {
+  DWORD ignored = 0;
+  std::vector<char> info(GetFileVersionInfoSizeA(exe.c_str(), &ignored));
+  if (info.empty() || !GetFileVersionInfoA(exe.c_str(), 0, static_cast<DWORD>(info.size()), info.data()))
+    return "(no version resource)";
+  char* text = nullptr;
+  UINT length = 0;
+  const std::string path = "\\StringFileInfo\\040904E4\\" + key;
+  if (!VerQueryValueA(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &length) || !text)
+    return "(no " + key + ")";
+  return std::string(text, length && text[length - 1] == '\0' ? length - 1 : length);
+}
+
+std::string XmlText(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+  return out;
 }
 
 class ExeImage : public ::testing::Test {
  protected:
   void SetUp() override {
-    bytes_ = ReadFile(VELMORINE_EXE_PATH);
+    ASSERT_FALSE(pack_.title.empty());
+    bytes_ = ReadFile(pack_.installer);
     ASSERT_GT(bytes_.size(), 1024u);
     auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes_.data());
     ASSERT_EQ(dos->e_magic, IMAGE_DOS_SIGNATURE);
@@ -72,6 +102,8 @@ class ExeImage : public ::testing::Test {
     return names;
   }
 
+  // The pack the installer carries: these tests run for any pack.
+  const PackUnderTest pack_ = PackOfInstaller(InstallerUnderTest());
   std::vector<char> bytes_;
   const IMAGE_NT_HEADERS32* nt_ = nullptr;
 };
@@ -189,7 +221,7 @@ TEST_F(ExeImage, ImportsOnlyFunctionsWindowsXpHas) {
 }
 
 TEST_F(ExeImage, CarriesManifestVersionAndIcon) {
-  HMODULE exe = LoadLibraryExA(VELMORINE_EXE_PATH, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  HMODULE exe = LoadLibraryExA(pack_.installer.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(exe, nullptr);
   HRSRC manifest = FindResourceA(exe, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
   ASSERT_NE(manifest, nullptr);
@@ -201,12 +233,29 @@ TEST_F(ExeImage, CarriesManifestVersionAndIcon) {
   EXPECT_NE(FindResourceA(exe, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16)), nullptr);  // RT_VERSION
   EXPECT_NE(FindResourceA(exe, "MAINICON", MAKEINTRESOURCEA(14)), nullptr);          // RT_GROUP_ICON
   FreeLibrary(exe);
+
+  // Each names the pack, as the file's properties and the system show it.
+  EXPECT_NE(text.find("<description>" + XmlText(pack_.title) + " card pack for Zorvanel</description>"),
+            std::string::npos)
+      << text;
+  const struct {
+    const char* key;
+    std::string text;
+  } versions[] = {
+      {"FileDescription", pack_.title + " card pack setup for Zorvanel"},
+      {"ProductName", pack_.title + " card pack"},
+      {"InternalName", pack_.title + "Setup"},
+      {"OriginalFilename", pack_.title + "Setup.exe"},
+      {"CompanyName", "Zorvanel"},
+  };
+  for (const auto& v : versions) EXPECT_EQ(VersionText(pack_.installer, v.key), v.text) << v.key;
 }
 
 // The game reads the card sheet from the pack file, a byte copy of this
-// executable: the resource must be exactly the generated sheet.
+// executable: the resource must be exactly the sheet the build made for
+// the pack.
 TEST_F(ExeImage, CarriesTheCardSheetByteForByte) {
-  HMODULE exe = LoadLibraryExA(VELMORINE_EXE_PATH, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  HMODULE exe = LoadLibraryExA(pack_.installer.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(exe, nullptr);
   HRSRC res = FindResourceExA(exe, MAKEINTRESOURCEA(2), "PACK", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
   ASSERT_NE(res, nullptr);
@@ -227,7 +276,7 @@ TEST_F(ExeImage, CarriesTheCardSheetByteForByte) {
   EXPECT_EQ(h.biXPelsPerMeter, 3780);
   EXPECT_EQ(h.biYPelsPerMeter, 3780);
   EXPECT_EQ(h.biClrUsed, 0u);
-  EXPECT_EQ(ReadFile(VELMORINE_SHEET_PATH), sheet);
+  EXPECT_EQ(ReadFile(SheetBeside(pack_.installer)), sheet);
 }
 
 }  // namespace

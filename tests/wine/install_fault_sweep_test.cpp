@@ -34,7 +34,7 @@ class InstallFaultSweep : public InstallSweepTest {
     SweepLayout& layout = *layout_;
     const std::string where = Where(fault == Fault::LoseWrite ? "lost" : "failing", k);
     layout.LayOut();
-    InstallerWindow window;
+    InstallerWindow window(pack_);
     window.SetDirectoryText(layout.DirectoryText());
     const RunReport report = Install(window, fault, k);
     // One click, one box: the completion or the error alone, never a

@@ -70,7 +70,7 @@ TEST(PackRegistrationTest, ARefusedWriteKeepsTheStoresMessageFirstAndSaysWhatToD
                                            "\r\nThe pack file was written to " + pack_path +
                                            ", but it is not registered for the game.\r\n" + c.advice);
     }
-    const PackEntries entries = ReadPackEntries();
+    const PackEntries entries = ReadPackEntries(6);
     EXPECT_EQ(entries.pack.data, StoredString(old_path)) << "as before";
     EXPECT_FALSE(entries.comm.exists);
     EXPECT_FALSE(entries.cir.exists);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/handles_win.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/scratch_dir_win.h"
 #include "tools/packcheck/pack_image.h"
 #include "tools/packcheck/pe_data_file.h"
@@ -313,7 +314,7 @@ std::string LoaderFault(const std::string& path) {
 }
 
 Bytes Installer() {
-  const std::string text = ReadWholeFile(VELMORINE_EXE_PATH);
+  const std::string text = ReadWholeFile(InstallerUnderTest());
   return Bytes(text.begin(), text.end());
 }
 

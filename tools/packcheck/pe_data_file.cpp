@@ -49,6 +49,8 @@ std::string DataFile::ReadHeaders() {
 Found DataFile::SectionAt(uint32_t i, Section* s) const {
   const uint64_t at = headers_.section_table + 40ull * i;
   if (!bytes_.Has(at, 40)) return Found::kPastEnd;
+  s->name.clear();
+  for (uint64_t i = 0; i < 8 && bytes_.U8(at + i); ++i) s->name.push_back(static_cast<char>(bytes_.U8(at + i)));
   s->virtual_size = bytes_.U32(at + 8);
   s->virtual_address = bytes_.U32(at + 12);
   s->raw_size = bytes_.U32(at + 16);
@@ -165,16 +167,22 @@ Found ResourceTree::First(uint32_t dir, bool want_directory, Entry* e) const {
 }
 
 Found ResourceTree::NameText(const Entry& e, std::string* text) const {
+  std::u16string units;
+  const Found found = NameUnits(e, &units);
+  if (found != Found::kYes) return found;
+  text->clear();
+  for (const char16_t c : units) text->push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
+  return Found::kYes;
+}
+
+Found ResourceTree::NameUnits(const Entry& e, std::u16string* units) const {
   if (!(e.name & 0x80000000u)) return Found::kNo;
   const uint64_t at = root_ + (e.name & 0x7FFFFFFFu);
   if (!file_.Has(at, 2)) return Found::kPastEnd;
   const uint32_t length = file_.U16(at);
   if (!file_.Has(at + 2, 2ull * length)) return Found::kPastEnd;
-  text->clear();
-  for (uint32_t i = 0; i < length; ++i) {
-    const uint16_t c = file_.U16(at + 2 + 2ull * i);
-    text->push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
-  }
+  units->clear();
+  for (uint32_t i = 0; i < length; ++i) units->push_back(static_cast<char16_t>(file_.U16(at + 2 + 2ull * i)));
   return Found::kYes;
 }
 

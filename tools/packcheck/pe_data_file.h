@@ -57,6 +57,7 @@ struct Headers {
 };
 
 struct Section {
+  std::string name;  // up to 8 bytes, without the zeros that pad it
   uint32_t virtual_address = 0, virtual_size = 0, raw_size = 0, raw_offset = 0;
 };
 
@@ -126,6 +127,8 @@ class ResourceTree {
   // An entry's name as text ('?' for what is not printable ASCII); kNo for
   // an id.
   Found NameText(const Entry& e, std::string* text) const;
+  // The same as the UTF-16 code units it is stored in.
+  Found NameUnits(const Entry& e, std::u16string* units) const;
 
   // A data entry: the address and size of the resource's bytes.
   Found DataAt(uint32_t offset, uint32_t* address, uint32_t* size) const;

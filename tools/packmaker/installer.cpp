@@ -52,11 +52,7 @@ std::string MakeInstaller(const std::string& stub, const IdentityRecord& identit
   std::string fault = ReadPeResources(stub, &layout, &resources);
   if (!fault.empty()) return not_ours + fault;
   // Any byte changed anywhere shows in the checksum the build wrote.
-  const uint32_t checksum = static_cast<uint32_t>(static_cast<unsigned char>(stub[layout.optional + 64])) |
-                            static_cast<uint32_t>(static_cast<unsigned char>(stub[layout.optional + 65])) << 8 |
-                            static_cast<uint32_t>(static_cast<unsigned char>(stub[layout.optional + 66])) << 16 |
-                            static_cast<uint32_t>(static_cast<unsigned char>(stub[layout.optional + 67])) << 24;
-  if (checksum != PeChecksum(stub, layout.optional + 64))
+  if (layout.checksum != PeChecksum(stub, layout.optional + 64))
     return "the stub is damaged: its checksum does not match its bytes";
   fault = CheckPackImage(reinterpret_cast<const uint8_t*>(stub.data()), stub.size());
   if (!fault.empty()) return not_ours + "its card sheet: " + fault;

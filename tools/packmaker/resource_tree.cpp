@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <map>
 
+#include "tools/packcheck/pe_data_file.h"
+
 namespace {
 
 constexpr uint32_t kHighBit = 0x80000000u;
 
-uint32_t U16(const std::string& d, uint64_t at) {
-  return static_cast<unsigned char>(d[at]) | static_cast<uint32_t>(static_cast<unsigned char>(d[at + 1])) << 8;
-}
-uint32_t U32(const std::string& d, uint64_t at) { return U16(d, at) | U16(d, at + 2) << 16; }
 void Put16(std::string* d, size_t at, uint32_t v) {
   (*d)[at] = static_cast<char>(v & 0xFF);
   (*d)[at + 1] = static_cast<char>(v >> 8 & 0xFF);
@@ -19,7 +17,6 @@ void Put32(std::string* d, size_t at, uint32_t v) {
   Put16(d, at, v & 0xFFFF);
   Put16(d, at + 2, v >> 16);
 }
-bool Has(const std::string& d, uint64_t at, uint64_t n) { return at <= d.size() && n <= d.size() - at; }
 
 // Named entries first, in code-unit order, then numbers in ascending order:
 // the loader searches both parts by halving.
@@ -32,29 +29,29 @@ struct KeyOrder {
   bool operator()(const ResourceKey& a, const ResourceKey& b) const { return KeyLess(a, b); }
 };
 
+// Reads the tree through packcheck's reader, over the section's bytes
+// alone: what lies outside the section is not rewritten with it.
 class Reader {
  public:
-  Reader(const std::string& s, uint32_t address) : s_(s), address_(address) {}
+  Reader(const std::string& s, uint32_t address)
+      : s_(s), bytes_(reinterpret_cast<const uint8_t*>(s.data()), s.size()), tree_(bytes_, 0), address_(address) {}
 
   std::string Directory(uint32_t at, std::vector<std::pair<ResourceKey, uint32_t>>* entries) {
-    if (!Has(s_, at, 16)) return "a resource directory lies past the end of the section";
-    const uint64_t count = static_cast<uint64_t>(U16(s_, at + 12)) + U16(s_, at + 14);
-    if (!Has(s_, at + 16ull, count * 8)) return "a resource directory claims more entries than the section holds";
-    for (uint64_t i = 0; i < count; ++i) {
-      const uint64_t e = at + 16 + 8 * i;
+    uint32_t named = 0, ids = 0;
+    if (tree_.Counts(at, &named, &ids) != pe::Found::kYes)
+      return "a resource directory lies past the end of the section";
+    const uint64_t count = static_cast<uint64_t>(named) + ids;
+    if (!bytes_.Has(at + 16ull, count * 8)) return "a resource directory claims more entries than the section holds";
+    for (uint32_t i = 0; i < count; ++i) {
+      pe::ResourceTree::Entry e;
+      tree_.EntryAt(at, i, &e);
       ResourceKey key;
-      const uint32_t name = U32(s_, e);
-      if (name & kHighBit) {
-        const uint32_t n = name & ~kHighBit;
-        if (!Has(s_, n, 2)) return "a resource name lies past the end of the section";
-        const uint32_t length = U16(s_, n);
-        if (!Has(s_, n + 2ull, 2ull * length)) return "a resource name runs past the end of the section";
-        key.named = true;
-        for (uint32_t k = 0; k < length; ++k) key.name.push_back(static_cast<char16_t>(U16(s_, n + 2ull + 2 * k)));
-      } else {
-        key.id = name;
+      switch (tree_.NameUnits(e, &key.name)) {
+        case pe::Found::kYes: key.named = true; break;
+        case pe::Found::kNo: key.id = e.name; break;
+        case pe::Found::kPastEnd: return "a resource name runs past the end of the section";
       }
-      entries->emplace_back(key, U32(s_, e + 4));
+      entries->emplace_back(key, e.target);
     }
     return "";
   }
@@ -62,40 +59,43 @@ class Reader {
   std::string Read(std::vector<Resource>* out) {
     std::vector<std::pair<ResourceKey, uint32_t>> types;
     std::string fault = Directory(0, &types);
+    if (!fault.empty()) return fault;
     for (const auto& type : types) {
-      if (!fault.empty()) break;
       if (!(type.second & kHighBit)) return "a resource type leads to data instead of a directory";
       std::vector<std::pair<ResourceKey, uint32_t>> names;
       fault = Directory(type.second & ~kHighBit, &names);
+      if (!fault.empty()) return fault;
       for (const auto& name : names) {
-        if (!fault.empty()) break;
         if (!(name.second & kHighBit)) return "a resource name leads to data instead of a directory";
         std::vector<std::pair<ResourceKey, uint32_t>> languages;
         fault = Directory(name.second & ~kHighBit, &languages);
+        if (!fault.empty()) return fault;
         for (const auto& language : languages) {
-          if (!fault.empty()) break;
           if (language.first.named) return "a resource language is a name instead of a number";
           if (language.second & kHighBit) return "a resource language leads to a directory instead of data";
           const uint32_t entry = language.second;
-          if (!Has(s_, entry, 16)) return "a resource's data entry lies past the end of the section";
-          const uint32_t address = U32(s_, entry), size = U32(s_, entry + 4);
-          if (address < address_ || !Has(s_, static_cast<uint64_t>(address) - address_, size))
+          if (!bytes_.Has(entry, 16)) return "a resource's data entry lies past the end of the section";
+          uint32_t address = 0, size = 0;
+          tree_.DataAt(entry, &address, &size);
+          if (address < address_ || !bytes_.Has(static_cast<uint64_t>(address) - address_, size))
             return "a resource's data lies outside the resource section";
           Resource r;
           r.type = type.first;
           r.name = name.first;
           r.language = language.first.id;
-          r.code_page = U32(s_, entry + 8);
+          r.code_page = bytes_.U32(entry + 8ull);
           r.data = s_.substr(address - address_, size);
           out->push_back(std::move(r));
         }
       }
     }
-    return fault;
+    return "";
   }
 
  private:
   const std::string& s_;
+  const pe::Bytes bytes_;
+  const pe::ResourceTree tree_;
   uint32_t address_;
 };
 
