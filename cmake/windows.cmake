@@ -9,7 +9,7 @@ add_compile_definitions(NOMINMAX STRICT)
 set(INSTALLER_API _WIN32_WINNT=0x0501 WINVER=0x0501)
 set(TOOL_API _WIN32_WINNT=0x0A00 WINVER=0x0A00)
 # Size first: every user keeps the executable's bytes as the pack file.
-add_compile_options(-Os -ffunction-sections -fdata-sections -Wall -Wextra -Werror -Wno-cast-function-type)
+add_compile_options(-Os -ffunction-sections -fdata-sections -Wall -Wextra -Werror)
 if(INSTALLER_ONLY)
   # The installer's own build (cmake/installer.cmake): optimised across
   # files at link time.

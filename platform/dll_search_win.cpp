@@ -10,6 +10,8 @@ constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
 using SetDefaultDllDirectoriesCall = BOOL(WINAPI*)(DWORD);
 using SetDllDirectoryCall = BOOL(WINAPI*)(LPCSTR);
 
+// Through void*: GetProcAddress's own type is a function of another shape,
+// which -Wcast-function-type would rightly flag.
 template <class Call>
 Call Kernel32Function(const char* name) {
   HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
