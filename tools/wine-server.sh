@@ -39,8 +39,8 @@ stop_wine_server() {
 # server stops. Without it the desktop's process closes after each program
 # and the next one starts it again, sharing that program's output: a crash of
 # Wine's desktop then read as a crash of the program, and a window made while
-# the desktop was closing failed. Wine's background processes write to the
-# log instead, which the runner shows beside each program's output.
+# the desktop was closing could fail. Wine's background processes write to
+# the log instead, which the runner shows beside each program's output.
 start_wine_server() {
   wineserver -p </dev/null >/dev/null 2>&1 || true
   if [ -n "${WINE_DESKTOP_HOLDER:-}" ] && [ -n "${WINE_BACKGROUND_LOG:-}" ]; then
