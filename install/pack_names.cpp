@@ -2,18 +2,10 @@
 
 #include "platform/strings.h"
 
-namespace {
-
-// Windows takes '/' for '\\' in a path.
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-}  // namespace
-
 std::string PackDirectory(const std::string& text) {
   const size_t end = text.find_last_of("\\/:");
-  std::string dir = end == std::string::npos ? std::string() : text.substr(0, end + 1);
-  while (!dir.empty() && IsSeparator(dir.back())) dir.pop_back();
-  return dir;
+  return ExcludeTrailingSeparators(end == std::string::npos ? std::string() : text.substr(0, end + 1),
+                                   kFilePathSeparators);
 }
 
 std::string PackFilePath(const std::string& dir, const std::string& title) {

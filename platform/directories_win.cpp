@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/exceptions.h"
+#include "platform/growing_buffer.h"
+#include "platform/strings.h"
 #include "platform/system_error_win.h"
 
 namespace {
@@ -13,13 +15,10 @@ namespace {
 // that does not declare itself long-path aware, on any Windows; so no such
 // directory can be found or created here.
 constexpr size_t kLongestPath = MAX_PATH;
+// The most an "A" call can return at all.
+constexpr size_t kLongestAnsiPath = 32768;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-std::string WithoutTrailingSeparators(std::string path) {
-  while (!path.empty() && IsSeparator(path.back())) path.pop_back();
-  return path;
-}
 
 // The length of the leading part of path[0, length) up to its last
 // separator or drive colon, separators dropped; length itself when there is
@@ -50,29 +49,28 @@ bool DirectoryExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::string ExcludeTrailingBackslash(std::string path) {
-  while (!path.empty() && path.back() == '\\') path.pop_back();
-  return path;
-}
-
 std::string FullPathName(const std::string& path) {
-  std::string full(MAX_PATH, '\0');
-  for (int attempt = 0; attempt < 4; ++attempt) {
+  std::string full;
+  DWORD error = ERROR_FILENAME_EXCED_RANGE;
+  const bool read = ReadIntoGrowingBuffer(MAX_PATH, kLongestAnsiPath, [&](size_t size) {
+    full.assign(size, '\0');
     // Too small a buffer: the size needed, counting the terminating zero.
-    const DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
-    if (length == 0) RaiseSystemError<Exception>("Unable to create directory", GetLastError());
-    if (length < full.size()) {
-      full.resize(length);
-      return full;
+    const DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(size), &full[0], nullptr);
+    if (length == 0) {
+      error = GetLastError();
+      return TBufferRead{TBufferRead::Failed};
     }
-    full.assign(length, '\0');  // the current directory may change between the calls
-  }
-  RaiseSystemError<Exception>("Unable to create directory", ERROR_FILENAME_EXCED_RANGE);
+    if (length >= size) return TBufferRead{TBufferRead::TooSmall, length};
+    full.resize(length);
+    return TBufferRead{TBufferRead::Read};
+  });
+  if (!read) RaiseSystemError<Exception>("Unable to create directory", error);
+  return full;
 }
 
 std::vector<std::string> ForceDirectories(std::string dir) {
   if (dir.empty()) throw Exception("Unable to create directory");
-  dir = WithoutTrailingSeparators(std::move(dir));
+  dir = ExcludeTrailingSeparators(std::move(dir), kFilePathSeparators);
   // Climb to the first ancestor that exists; a drive ("C:") is never
   // created. The lengths of the missing ones, deepest first.
   std::vector<size_t> missing;
@@ -99,13 +97,16 @@ void RemoveCreatedDirectories(const std::vector<std::string>& dirs) {
 }
 
 std::string CurrentDirectory() {
-  const DWORD size = GetCurrentDirectoryA(0, nullptr);
-  if (size == 0) return std::string();
-  std::string dir(size, '\0');
-  const DWORD length = GetCurrentDirectoryA(size, &dir[0]);
-  if (length == 0 || length >= size) return std::string();
-  dir.resize(length);
-  return dir;
+  std::string dir;
+  const bool read = ReadIntoGrowingBuffer(MAX_PATH, kLongestAnsiPath, [&](size_t size) {
+    dir.assign(size, '\0');
+    const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(size), &dir[0]);
+    if (length == 0) return TBufferRead{TBufferRead::Failed};
+    if (length >= size) return TBufferRead{TBufferRead::TooSmall, length};
+    dir.resize(length);
+    return TBufferRead{TBufferRead::Read};
+  });
+  return read ? dir : std::string();
 }
 
 TCurrentDirectoryKeeper::~TCurrentDirectoryKeeper() {

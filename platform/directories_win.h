@@ -7,9 +7,6 @@
 // True when path names an existing directory (a trailing backslash is allowed).
 bool DirectoryExists(const std::string& path);
 
-// path without its trailing backslashes; a drive root ("C:\") keeps its one.
-std::string ExcludeTrailingBackslash(std::string path);
-
 // path as a full path, resolved against the current directory and drive as
 // the system resolves it; a trailing backslash stays. Raises
 // Exception("Unable to create directory"), the system's reason on the next

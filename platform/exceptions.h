@@ -49,19 +49,11 @@ VELMORINE_EXCEPTION_CLASS(ERegistryException, Exception)
 VELMORINE_EXCEPTION_CLASS(EResNotFound, Exception)
 VELMORINE_EXCEPTION_CLASS(EInvalidGraphic, Exception)
 VELMORINE_EXCEPTION_CLASS(EInOutError, Exception)
+// A system call failed and nothing more is known: the message is the
+// system's own text for the code (RaiseLastOSError).
+VELMORINE_EXCEPTION_CLASS(EOSError, Exception)
 
 #undef VELMORINE_EXCEPTION_CLASS
-
-// A system call failed; the message is the system's own text for the code.
-class EOSError : public Exception {
- public:
-  EOSError(std::string message, unsigned long code) : Exception(std::move(message)), code_(code) {}
-  const char* ClassName() const override { return "EOSError"; }
-  unsigned long ErrorCode() const { return code_; }
-
- private:
-  unsigned long code_;
-};
 
 // The text the error box shows: the message with a full stop added when its
 // last character sorts above '.'.

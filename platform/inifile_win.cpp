@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/growing_buffer.h"
 #include "platform/inifile.h"
 #include "platform/wide_text_win.h"
 
@@ -20,17 +21,16 @@ bool TIniFile::ReadSectionLines(const std::string& section, std::vector<std::str
       info.nFileSizeLow > size - 16 && info.nFileSizeLow < MAXDWORD / 4)
     size = info.nFileSizeLow + 16;
   std::string text;
-  for (;;) {
-    TWideBuffer buf(size);
-    const DWORD n = GetPrivateProfileSectionW(section_name.name.c_str(), buf.data(), size, file.c_str());
-    if (n < size - 2) {
-      // The ANSI text, as the ANSI reader gives it.
-      text = AnsiOf(buf.data(), n);
-      break;
-    }
-    if (size > MAXDWORD / 4) return false;
-    size *= 2;
-  }
+  const bool read = ReadIntoGrowingBuffer(size, MAXDWORD / 2, [&](size_t buffer_size) {
+    TWideBuffer buf(buffer_size);
+    const DWORD n = GetPrivateProfileSectionW(section_name.name.c_str(), buf.data(), static_cast<DWORD>(buffer_size),
+                                              file.c_str());
+    if (n >= buffer_size - 2) return TBufferRead{TBufferRead::TooSmall};
+    // The ANSI text, as the ANSI reader gives it.
+    text = AnsiOf(buf.data(), n);
+    return TBufferRead{TBufferRead::Read};
+  });
+  if (!read) return false;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\0', pos);

@@ -15,5 +15,5 @@ std::string SysErrorMessage(DWORD code) {
 
 void RaiseLastOSError() {
   const DWORD code = GetLastError();
-  throw EOSError(SysErrorMessage(code), code);
+  throw EOSError(SysErrorMessage(code), code, std::string());
 }

@@ -3,14 +3,11 @@
 #include <algorithm>
 
 #include "platform/exceptions.h"
+#include "platform/growing_buffer.h"
+#include "platform/strings.h"
 #include "platform/system_error_win.h"
 
 namespace {
-
-std::string TrimTrailingBackslashes(std::string path) {
-  while (!path.empty() && path.back() == '\\') path.pop_back();
-  return path;
-}
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
@@ -37,11 +34,11 @@ TRegistry::Target TRegistry::Resolve(const std::string& key) const {
   Target target;
   if (!key.empty() && key.front() == '\\') {
     target.base = root_key_;
-    target.sub_key = TrimTrailingBackslashes(key.substr(1));
+    target.sub_key = ExcludeTrailingSeparators(key.substr(1), kKeyPathSeparators);
     target.full_path = target.sub_key;
     return target;
   }
-  target.sub_key = TrimTrailingBackslashes(key);
+  target.sub_key = ExcludeTrailingSeparators(key, kKeyPathSeparators);
   if (!current_) {
     target.base = root_key_;
     target.full_path = target.sub_key;
@@ -109,26 +106,25 @@ std::string TRegistry::ReadString(const std::string& name) const {
     RaiseGetDataFailed(name);
   if (!IsStringType(type)) RaiseInvalidType(name);
 
-  // The value may grow between the two queries; retry a few times.
+  // The value may grow between the two queries.
   std::string data;
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    data.assign(static_cast<size_t>(size) + 1, '\0');
-    DWORD got = static_cast<DWORD>(data.size());
+  bool string_type = true;
+  const bool read = ReadIntoGrowingBuffer(static_cast<size_t>(size) + 1, MAXDWORD, [&](size_t buffer_size) {
+    data.assign(buffer_size, '\0');
+    DWORD got = static_cast<DWORD>(buffer_size);
     const LONG status =
-        RegQueryValueExA(current_.Get(), name.c_str(), nullptr, &type,
-                         reinterpret_cast<BYTE*>(&data[0]), &got);
-    if (status == ERROR_MORE_DATA) {
-      size = std::max<DWORD>(got, size * 2 + 1);
-      continue;
-    }
-    if (status != ERROR_SUCCESS) RaiseGetDataFailed(name);
-    if (!IsStringType(type)) RaiseInvalidType(name);
+        RegQueryValueExA(current_.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &got);
+    if (status == ERROR_MORE_DATA) return TBufferRead{TBufferRead::TooSmall, static_cast<size_t>(got) + 1};
+    if (status != ERROR_SUCCESS) return TBufferRead{TBufferRead::Failed};
+    string_type = IsStringType(type);
     data.resize(std::min<size_t>(got, data.size()));
-    const size_t zero = data.find('\0');
-    if (zero != std::string::npos) data.resize(zero);
-    return data;
-  }
-  RaiseGetDataFailed(name);
+    return TBufferRead{string_type ? TBufferRead::Read : TBufferRead::Failed};
+  });
+  if (!string_type) RaiseInvalidType(name);
+  if (!read) RaiseGetDataFailed(name);
+  const size_t zero = data.find('\0');
+  if (zero != std::string::npos) data.resize(zero);
+  return data;
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {

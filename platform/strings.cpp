@@ -186,3 +186,8 @@ std::string ExtractFilePath(const std::string& path) {
   if (pos == std::string::npos) return "";
   return path.substr(0, pos + 1);
 }
+
+std::string ExcludeTrailingSeparators(std::string text, std::string_view separators) {
+  while (!text.empty() && separators.find(text.back()) != std::string_view::npos) text.pop_back();
+  return text;
+}

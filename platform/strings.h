@@ -90,3 +90,11 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext);
 // The leading part up to and including the last '\\' or ':'; empty when
 // there is neither.
 std::string ExtractFilePath(const std::string& path);
+
+// Separators as paths spell them: a file path may use '/' for '\\', a
+// registry key path may not ('/' is a character of a key's name there).
+constexpr std::string_view kFilePathSeparators = "\\/";
+constexpr std::string_view kKeyPathSeparators = "\\";
+// text without the separators at its end; a drive root ("C:\\") loses its
+// own too.
+std::string ExcludeTrailingSeparators(std::string text, std::string_view separators);
