@@ -1,9 +1,8 @@
 #include "platform/form_win.h"
 
-#include "platform/application_win.h"
 #include "platform/graphics_win.h"
 
-TForm::TForm(std::string name) : TWinControl(std::move(name)) {}
+TForm::TForm(std::string name, TErrorSink& errors) : TWinControl(std::move(name)) { errors_ = &errors; }
 
 TForm::~TForm() {
   // Children go before the form's own window.
@@ -58,16 +57,10 @@ void TForm::Close() {
   if (OnClose) OnClose(action);
   if (action == TCloseAction::None) return;
   closed_ = true;
-  if (Application && Application->MainForm() == this)
-    Application->Terminate();
+  if (end_program_)
+    end_program_();
   else
     ShowWindow(handle_, SW_HIDE);
-}
-
-TWindowState TForm::WindowState() const {
-  if (IsIconic(handle_)) return TWindowState::Minimized;
-  if (IsZoomed(handle_)) return TWindowState::Maximized;
-  return TWindowState::Normal;
 }
 
 void TForm::SetWindowState(TWindowState state) {
@@ -94,7 +87,7 @@ void TForm::RunOnCreate() {
   try {
     if (OnCreate) OnCreate();
   } catch (...) {
-    if (Application) Application->HandleException();
+    errors_->HandleException();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,14 +20,19 @@ enum class TCloseAction { None, Free };
 
 class TForm : public TWinControl {
  public:
-  explicit TForm(std::string name);
+  // What the form's handlers throw is shown through errors.
+  TForm(std::string name, TErrorSink& errors);
   ~TForm() override;
 
   // Builds every window from the layout; OnCreate is run by the caller.
   void CreateHandle(HWND parent_handle, int dpi) override;
   void Show();
   void Close();
-  TWindowState WindowState() const;
+  // The application's main form: its close runs end_program (the
+  // application's Terminate) instead of hiding it.
+  void SetEndsProgram(std::function<void()> end_program) { end_program_ = std::move(end_program); }
+  // WindowState is only ever set here (closing minimises first): nothing
+  // reads it back, so there is no getter.
   void SetWindowState(TWindowState state);
   int ClientWidth() const;
   int ClientHeight() const;
@@ -54,7 +60,7 @@ class TForm : public TWinControl {
     return raw;
   }
   std::vector<std::unique_ptr<TControl>> owned_;
-  // Runs OnCreate; an exception goes to the application's error box.
+  // Runs OnCreate; an exception goes to the error box.
   void RunOnCreate();
   void SelectFirst();
   void ControlFocused(TWinControl* control) override { focused_control_ = control->Handle(); }
@@ -67,4 +73,5 @@ class TForm : public TWinControl {
   // OnResize waits until the window and its children are all made.
   bool created_ = false;
   bool closed_ = false;
+  std::function<void()> end_program_;
 };

@@ -4,14 +4,18 @@
 
 #include <cctype>
 #include <exception>
+#include <optional>
 
 #include "platform/dialog_template_win.h"
 #include "platform/directories_win.h"
 #include "platform/directory_name_win.h"
+#include "platform/error_sink_win.h"
 #include "platform/exceptions.h"
 #include "platform/os_error_win.h"
+#include "platform/strings.h"
 #include "platform/wide_text_win.h"
 #include "platform/window_link_win.h"
+#include "platform/window_win.h"
 
 namespace {
 
@@ -29,17 +33,16 @@ enum : int {
 
 const char kCaption[] = "Select Directory";
 
-// Empty when the system cannot make one; *too_long tells whether that was
-// because the full path would pass its limit.
-std::string FullPathName(const std::string& path, bool* too_long = nullptr) {
-  const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
-  if (too_long) *too_long = size == 0 && GetLastError() == ERROR_FILENAME_EXCED_RANGE;
-  if (size == 0) return std::string();
-  std::string full(size, '\0');
-  const DWORD length = GetFullPathNameA(path.c_str(), size, &full[0], nullptr);
-  if (length == 0 || length >= size) return std::string();
-  full.resize(length);
-  return full;
+// FullPathName, empty when the system cannot make one; *too_long tells
+// whether that was because the full path would pass its limit.
+std::string FullPathOrEmpty(const std::string& path, bool* too_long = nullptr) {
+  if (too_long) *too_long = false;
+  try {
+    return FullPathName(path);
+  } catch (const Exception& e) {
+    if (too_long) *too_long = e.SystemError() == ERROR_FILENAME_EXCED_RANGE;
+    return std::string();
+  }
 }
 
 bool HasDriveLetter(const std::string& path) {
@@ -49,7 +52,7 @@ bool HasDriveLetter(const std::string& path) {
 // The form the dialog shows and returns: no trailing backslash, except that
 // a drive root keeps its own.
 std::string DirectoryText(const std::string& path) {
-  std::string text = ExcludeTrailingBackslash(path);
+  std::string text = ExcludeTrailingSeparators(path, kFilePathSeparators);
   if (HasDriveLetter(text)) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   if (text.size() == 2 && text[1] == ':') text += '\\';
   return text;
@@ -75,7 +78,8 @@ std::string StartDirectory(const std::string& requested) {
 
 class TSelectDirDlg {
  public:
-  TSelectDirDlg(const std::string& start, unsigned options) : start_(start), options_(options) {}
+  TSelectDirDlg(const std::string& start, unsigned options, const TErrorSink& errors)
+      : start_(start), options_(options), errors_(errors) {}
   TSelectDirDlg(const TSelectDirDlg&) = delete;
   TSelectDirDlg& operator=(const TSelectDirDlg&) = delete;
 
@@ -108,6 +112,7 @@ class TSelectDirDlg {
 
   std::string start_;
   unsigned options_;
+  const TErrorSink& errors_;  // shows the dialog's own boxes, over it
   HWND dlg_ = nullptr;
   std::string shown_;   // the directory the lists show
   std::string chosen_;  // set on OK
@@ -218,7 +223,7 @@ void TSelectDirDlg::Init() {
 }
 
 bool TSelectDirDlg::ShowDirectory(const std::string& dir) {
-  const std::string full = DirectoryText(FullPathName(dir));
+  const std::string full = DirectoryText(FullPathOrEmpty(dir));
   // The lists show the current directory; a bare pattern keeps DlgDirList
   // from reading "C:" out of "C:\\*.*" as that drive's current directory.
   if (full.empty() || !SetCurrentDirectoryA(full.c_str())) return false;
@@ -276,7 +281,7 @@ bool TSelectDirDlg::ResolveTypedName(std::string& dir) {
   // refuse to make a full path longer than its limit instead of returning it.
   SetCurrentDirectoryA(shown_.c_str());
   bool too_long = text.size() > kLongestDirectoryPath;
-  dir = too_long ? text : DirectoryText(FullPathName(text, &too_long));
+  dir = too_long ? text : DirectoryText(FullPathOrEmpty(text, &too_long));
   if (too_long || dir.size() > kLongestDirectoryPath) {
     static_assert(kLongestDirectoryPath == 259, "the message names the limit");
     ShowError("The directory name is too long: at most 259 characters can be used.");
@@ -289,7 +294,7 @@ bool TSelectDirDlg::ResolveTypedName(std::string& dir) {
 void TSelectDirDlg::ShowError(const char* lead, const std::string& path, const char* tail, DWORD reason) {
   std::string text = lead + path + tail;
   if (reason != 0) text += "\r\n" + SysErrorMessage(reason);
-  MessageBoxA(dlg_, text.c_str(), "Error", MB_OK | MB_ICONERROR);
+  errors_.ShowBox(text, "Error", MB_OK | MB_ICONERROR, dlg_);
 }
 
 void TSelectDirDlg::Accept() {
@@ -311,8 +316,8 @@ void TSelectDirDlg::Accept() {
         return;
       }
       if ((options_ & sdPrompt) &&
-          MessageBoxA(dlg_, "The specified directory does not exist. Create it?", "Confirm",
-                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+          errors_.ShowBox("The specified directory does not exist. Create it?", "Confirm",
+                          MB_YESNO | MB_ICONQUESTION, dlg_) != IDYES)
         return;
       if (options_ & sdPerformCreate) {
         error = CreateDirectoryPath(dir);
@@ -332,8 +337,14 @@ void TSelectDirDlg::Accept() {
 bool SelectDirectory(std::string& directory, unsigned options, int helpContext) {
   (void)helpContext;  // no help file: no Help button
   const TCurrentDirectoryKeeper keeper;
-  TSelectDirDlg dialog(directory, options);
-  if (!dialog.Execute(GetActiveWindow())) return false;
+  const HWND owner = GetActiveWindow();
+  // The dialog's boxes go where its owner's errors go; opened over no
+  // window of ours, it has a sink of its own.
+  std::optional<TErrorSink> own_errors;
+  const TErrorSink* errors = TWinControl::ErrorsOf(owner);
+  if (!errors) errors = &own_errors.emplace();
+  TSelectDirDlg dialog(directory, options, *errors);
+  if (!dialog.Execute(owner)) return false;
   directory = dialog.Directory();
   return true;
 }

@@ -1,17 +1,22 @@
 #include "platform/window_win.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <utility>
 
-#include "platform/application_win.h"
 #include "platform/exceptions.h"
 #include "platform/graphics_win.h"
 #include "platform/os_error_win.h"
+#include "platform/screen_win.h"
 #include "platform/window_link_win.h"
 
 namespace {
 
 using Link = TWindowLink<TWinControl>;
+
+// One subclass of ours per window.
+constexpr UINT_PTR kSubclassId = 1;
 
 // Orders controls by key, equal keys in their first order. A window has a
 // handful of children, so an insertion sort does; one body for every key
@@ -59,12 +64,19 @@ void TControl::Invalidate() {
 // --- TWinControl: windows and their link ---
 
 TWinControl::~TWinControl() {
+  // A later control at this address starts without this one's failed paint.
+  if (errors_) errors_->PaintEnded(this, nullptr);
   // Unlinked first: what the window receives while it goes is no longer
   // for this object.
   if (!handle_) return;
   const HWND window = handle_;
   Detach();
   DestroyWindow(window);
+}
+
+TErrorSink* TWinControl::ErrorsOf(HWND window) {
+  const TWinControl* control = Link::Find(window);
+  return control ? control->errors_ : nullptr;
 }
 
 const char* TWinControl::OwnWindowClass() {
@@ -85,6 +97,7 @@ const char* TWinControl::OwnWindowClass() {
 
 void TWinControl::CreateWindowHandle(const char* cls, DWORD style, DWORD ex_style, HWND parent_handle,
                                      const TRect& r) {
+  if (!errors_ && parent_) errors_ = parent_->errors_;
   font_handle_ = MakeFont(font_, dpi_);
   creation_error_ = nullptr;
   SetLastError(0);
@@ -92,10 +105,17 @@ void TWinControl::CreateWindowHandle(const char* cls, DWORD style, DWORD ex_styl
                                       parent_handle, nullptr, GetModuleHandleA(nullptr), this);
   if (!window) {
     if (creation_error_) std::rethrow_exception(std::exchange(creation_error_, nullptr));
-    if (GetLastError() == 0) throw EOSError("Cannot create the window " + name_, 0);
+    if (GetLastError() == 0) throw EOSError("Cannot create the window " + name_);
     RaiseLastOSError();
   }
   if (handle_ != window) Subclass(window);  // a system class: WM_NCCREATE never reached us
+  if (!errors_) {
+    // Its handlers' errors would have nowhere to go.
+    Detach();
+    DestroyWindow(window);
+    if (creation_error_) std::rethrow_exception(std::exchange(creation_error_, nullptr));
+    throw Exception("Cannot create the window " + name_ + ": it belongs to no form");
+  }
   SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_handle_.Get()), FALSE);
 }
 
@@ -112,15 +132,19 @@ void TWinControl::Subclass(HWND hwnd) {
     SetLastError(code);
     RaiseLastOSError();
   }
+  if (!SetWindowSubclass(hwnd, &TWinControl::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+    Link::Detach(hwnd);
+    DestroyWindow(hwnd);
+    throw EOSError("Cannot create the window " + name_);
+  }
   handle_ = hwnd;
-  original_proc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWinControl::SubclassProc)));
+  subclassed_ = true;
 }
 
 void TWinControl::Detach() {
   Link::Detach(handle_);
-  if (original_proc_) SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_proc_));
-  original_proc_ = nullptr;
+  if (subclassed_) RemoveWindowSubclass(handle_, &TWinControl::SubclassProc, kSubclassId);
+  subclassed_ = false;
   handle_ = nullptr;
 }
 
@@ -137,10 +161,9 @@ LRESULT CALLBACK TWinControl::StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPAR
   return self->Dispatch(msg, wp, lp);
 }
 
-LRESULT CALLBACK TWinControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  TWinControl* self = Link::Find(hwnd);
-  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
-  return self->Dispatch(msg, wp, lp);
+LRESULT CALLBACK TWinControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
+  if (!Link::Find(hwnd)) return DefSubclassProc(hwnd, msg, wp, lp);
+  return reinterpret_cast<TWinControl*>(self)->Dispatch(msg, wp, lp);
 }
 
 LRESULT TWinControl::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
@@ -156,18 +179,28 @@ LRESULT TWinControl::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
       }
     case WM_NCDESTROY: {
       const HWND window = handle_;
-      const WNDPROC original = original_proc_;
+      const bool subclassed = subclassed_;
       Detach();
-      if (original) return CallWindowProcA(original, window, msg, wp, lp);
+      if (subclassed) return DefSubclassProc(window, msg, wp, lp);
       return DefWindowProcA(window, msg, wp, lp);
     }
     default:
-      return GuardedDispatch([&] { return WndProc(msg, wp, lp); });
+      // No exception crosses into the system.
+      try {
+        return WndProc(msg, wp, lp);
+      } catch (...) {
+        // A window still being made without a form raises it once made.
+        if (errors_)
+          errors_->HandleException();
+        else if (!creation_error_)
+          creation_error_ = std::current_exception();
+        return 0;
+      }
   }
 }
 
 LRESULT TWinControl::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) {
-  if (original_proc_) return CallWindowProcA(original_proc_, handle_, msg, wp, lp);
+  if (subclassed_) return DefSubclassProc(handle_, msg, wp, lp);
   return DefWindowProcA(handle_, msg, wp, lp);
 }
 
@@ -221,18 +254,14 @@ LRESULT TWinControl::PaintMessage() {
   std::exception_ptr error;
   {
     const TPaintDC paint(handle_);
-    const TApplication::TPainting painting(Application);
+    const TErrorSink::TPaintScope painting(*errors_);
     try {
       Paint(paint.Get());
     } catch (...) {
       error = std::current_exception();
     }
   }
-  // A paint that keeps failing is reported once, not after every repaint
-  // (closing the box alone repaints).
-  const bool report = error && !paint_failed_;
-  paint_failed_ = error != nullptr;
-  if (report && Application) Application->ShowExceptionLater(error);
+  errors_->PaintEnded(this, error);
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_sink_win.h"
 #include "platform/font_spec.h"
 #include "platform/geometry.h"
 #include "platform/handles_win.h"
@@ -66,7 +67,8 @@ class TControl {
 // A control with a window. Windows of our own class get their object with
 // WM_NCCREATE (through CreateWindowEx's creation parameter); windows of a
 // system class (button, edit) are subclassed once made. Both are found again
-// through the same link, which WM_NCDESTROY removes.
+// through the same link, which WM_NCDESTROY removes. What a handler throws
+// goes to the error sink of the form the control belongs to.
 class TWinControl : public TControl {
  public:
   using TControl::TControl;
@@ -88,6 +90,10 @@ class TWinControl : public TControl {
   HFONT FontHandle() const { return font_handle_.Get(); }
   // Brush in the control's colour, for WM_CTLCOLOR*.
   HBRUSH BackgroundBrush();
+
+  // The error sink of the control whose window this is; null for another
+  // window.
+  static TErrorSink* ErrorsOf(HWND window);
 
   static constexpr char kWindowLinkName[] = "VelmorineControl";
 
@@ -113,10 +119,9 @@ class TWinControl : public TControl {
     (void)result;
     return false;
   }
-  // WM_PAINT of our own class: Paint runs between BeginPaint and EndPaint.
-  // What it throws is shown from the message loop once the paint has ended,
-  // so the window is validated; a paint that fails again after a failed one
-  // shows nothing more.
+  // WM_PAINT of our own class: Paint runs between BeginPaint and EndPaint;
+  // what it throws goes to the sink once the paint has ended
+  // (TErrorSink::PaintEnded).
   LRESULT PaintMessage();
   virtual void Paint(HDC dc) { PaintGraphicChildren(dc); }
   // Paints the graphic (non-windowed) children, in creation order.
@@ -131,20 +136,22 @@ class TWinControl : public TControl {
 
   HWND handle_ = nullptr;
   int dpi_ = 96;
+  // Given to a form by its application; a child takes its parent's when its
+  // window is made.
+  TErrorSink* errors_ = nullptr;
 
  private:
   static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
   LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
   void Subclass(HWND hwnd);
   // Unlinks the window; a subclassed one gets its own procedure back.
   void Detach();
 
-  WNDPROC original_proc_ = nullptr;  // for subclassed system controls
+  bool subclassed_ = false;  // a system control's window
   std::vector<TControl*> children_;
   TFontObject font_handle_;
   TBrushObject background_brush_;
   TColor background_color_ = 0;
   std::exception_ptr creation_error_;  // thrown inside CreateWindowEx
-  bool paint_failed_ = false;
 };

@@ -1,7 +1,5 @@
 #include "ui/deck_preview_win.h"
 
-#include "platform/application_win.h"
-#include "platform/exceptions.h"
 #include "ui/card_layout.h"
 #include "ui/gradient_win.h"
 
@@ -37,16 +35,6 @@ void PaintCard(TCanvas& canvas, TCanvas& sheet, const TRect& dest, const TRect& 
   // After the restore: the outline is not clipped to the cut corners.
   canvas.RoundRect(dest.Left, dest.Top, dest.Right, dest.Bottom, 6, 6);
 }
-
-void ReportSheetError(bool& error_shown, const Exception& e) {
-  if (error_shown) return;
-  error_shown = true;
-  if (Application) Application->ShowException(e);
-}
-
-}  // namespace
-
-namespace {
 
 void PaintBackground(TCanvas& canvas, const TRect& client) {
   const TRect box{0, 0, client.Width(), client.Height()};
@@ -85,19 +73,4 @@ void PaintDeckPreview(TCanvas& canvas, const TRect& client, HINSTANCE sheet_modu
   TBitmap sheet;
   sheet.LoadFromResourceName(sheet_module, "PACK");
   PaintCards(canvas, client, sheet);
-}
-
-void PaintBoxPaint(bool& error_shown, TCanvas& canvas, const TRect& client, TDeckSheet& sheet) {
-  try {
-    PaintDeckPreview(canvas, client, sheet);
-  } catch (const EResNotFound& e) {
-    ReportSheetError(error_shown, e);
-  } catch (const EInvalidGraphic& e) {
-    ReportSheetError(error_shown, e);
-  }
-}
-
-void PaintBoxPaint(bool& error_shown, TCanvas& canvas, const TRect& client, HINSTANCE sheet_module) {
-  TDeckSheet sheet(sheet_module);
-  PaintBoxPaint(error_shown, canvas, client, sheet);
 }

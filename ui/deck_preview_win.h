@@ -34,10 +34,3 @@ TRegionObject CreateCardRegion(const TRect& r);
 void PaintDeckPreview(TCanvas& canvas, const TRect& client, TDeckSheet& sheet);
 // The same with the module's sheet loaded for this paint only.
 void PaintDeckPreview(TCanvas& canvas, const TRect& client, HINSTANCE sheet_module = nullptr);
-
-// The paint handler's body: paints, and reports a sheet that cannot be
-// loaded in the application's error box only while error_shown is false.
-// The box dispatches paints of its own, so the flag is set before it shows.
-void PaintBoxPaint(bool& error_shown, TCanvas& canvas, const TRect& client, TDeckSheet& sheet);
-void PaintBoxPaint(bool& error_shown, TCanvas& canvas, const TRect& client,
-                   HINSTANCE sheet_module = nullptr);

@@ -17,7 +17,7 @@ constexpr int kLeft = 181, kTop = 116, kClientWidth = 688, kClientHeight = 453;
 
 }  // namespace
 
-TForm1::TForm1() : TForm("Form1") {
+TForm1::TForm1(TErrorSink& errors) : TForm("Form1", errors) {
   DesignLeft = kLeft;
   DesignTop = kTop;
   DesignClientWidth = kClientWidth;
@@ -64,8 +64,9 @@ void TForm1::ShowInstalledState(const InstalledState& found) {
 void TForm1::PBPaint(TObject*) {
   TCanvas canvas(PB->PaintDC());
   canvas.Brush().Color = PB->Color();
-  canvas.SetFont(PB->Font());
-  PaintBoxPaint(sheet_error_shown_, canvas, PB->ClientRect(), sheet_);
+  // A sheet that cannot be loaded ends the paint once the gradient is
+  // there; the window reports it, once however often it repaints.
+  PaintDeckPreview(canvas, PB->ClientRect(), sheet_);
 }
 
 void TForm1::FormResize(TObject*) {

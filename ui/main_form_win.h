@@ -9,7 +9,7 @@ struct InstalledState;
 
 class TForm1 : public TForm {
  public:
-  TForm1();
+  explicit TForm1(TErrorSink& errors);
   ~TForm1() override;
 
   TPanel* Panel1;
@@ -41,9 +41,6 @@ class TForm1 : public TForm {
   void ShowInstalledState(const InstalledState& found);
   // Loaded by the first paint, kept for the window's life.
   TDeckSheet sheet_;
-  // Set once a paint failed to load the card sheet, so its error box does
-  // not come back with every repaint.
-  bool sheet_error_shown_ = false;
   // The field shows the game's value stored as an expandable string, not a
   // directory chosen with Browse.
   bool expand_directory_ = false;

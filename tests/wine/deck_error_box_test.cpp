@@ -1,12 +1,14 @@
 // A card sheet that cannot be loaded is reported in one error box, however
-// often the box is painted meanwhile.
+// often the window is painted meanwhile.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
 #include <vector>
 
-#include "platform/application_win.h"
+#include "platform/controls_win.h"
+#include "platform/error_sink_win.h"
+#include "platform/exceptions.h"
 #include "platform/graphics_win.h"
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/paint_surface_win.h"
@@ -15,17 +17,44 @@
 
 namespace {
 
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// A window whose paint box paints the preview of a module's sheet, as the
+// installer's window does.
+class PreviewForm : public TForm {
+ public:
+  PreviewForm(TErrorSink& errors, HINSTANCE module) : TForm("PreviewForm", errors), sheet_(module) {
+    DesignClientWidth = 688;
+    DesignClientHeight = 453;
+    box_ = Make<TPaintBox>("PB");
+    InsertControl(box_);
+    box_->SetAlign(TAlign::Client);
+    box_->SetColor(clGreen);
+    box_->OnPaint = [this] {
+      TCanvas canvas(box_->PaintDC());
+      canvas.Brush().Color = box_->Color();
+      PaintDeckPreview(canvas, box_->ClientRect(), sheet_);
+    };
+    CreateHandle(nullptr, 96);
+    ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+  }
+  void Repaint() { RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+
+ private:
+  TDeckSheet sheet_;
+  TPaintBox* box_ = nullptr;
+};
+
 class DeckErrorBox : public testing::Test {
  protected:
-  void SetUp() override { app_.SetTitle("Velmorine"); }
-  void Paint(bool& error_shown, HINSTANCE module) {
-    TCanvas canvas(surface_.Dc());
-    canvas.Brush().Color = clGreen;
-    PaintBoxPaint(error_shown, canvas, TRect{0, 0, 688, 453}, module);
-  }
-
-  TApplication app_;
-  PaintSurface surface_{688, 453};
+  void SetUp() override { errors_.SetTitle("Velmorine"); }
+  TErrorSink errors_;
 };
 
 TEST_F(DeckErrorBox, ShowsTheErrorOnceAndThePaintEnds) {
@@ -39,48 +68,53 @@ TEST_F(DeckErrorBox, ShowsTheErrorOnceAndThePaintEnds) {
   const BoxCase cases[] = {{missing.Handle(), "Resource PACK not found."},
                            {invalid.Handle(), "Bitmap image is not valid."}};
   for (const BoxCase& c : cases) {
-    bool error_shown = false;
+    SCOPED_TRACE(c.text);
     BoxWatcher watcher;
-    Paint(error_shown, c.module);
-    EXPECT_TRUE(error_shown);
-    Paint(error_shown, c.module);
-    Paint(error_shown, c.module);
+    {
+      PreviewForm form(errors_, c.module);
+      form.Repaint();
+      Pump();
+      EXPECT_EQ(watcher.Boxes().size(), 1u) << "the first failed paint shows its box";
+      form.Repaint();
+      form.Repaint();
+      Pump();
+    }
     const std::vector<SeenBox> boxes = watcher.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, c.text);
     EXPECT_EQ(boxes[0].caption, "Velmorine");
-    // The gradient is there.
-    EXPECT_EQ(surface_.Pixel(0, 0), RGB(252, 253, 252));
+
+    // The error ends the paint after the gradient.
+    PaintSurface surface(688, 453);
+    TCanvas canvas(surface.Dc());
+    canvas.Brush().Color = clGreen;
+    TDeckSheet sheet(c.module);
+    EXPECT_THROW(PaintDeckPreview(canvas, TRect{0, 0, 688, 453}, sheet), Exception);
+    EXPECT_EQ(surface.Pixel(0, 0), RGB(252, 253, 252));
   }
 }
 
 TEST_F(DeckErrorBox, AGoodSheetShowsNoBox) {
-  bool error_shown = false;
   BoxWatcher watcher;
-  Paint(error_shown, nullptr);
-  EXPECT_FALSE(error_shown);
+  PreviewForm form(errors_, nullptr);
+  form.Repaint();
+  Pump();
   EXPECT_TRUE(watcher.Boxes().empty());
 }
 
 // While the box is up its message loop runs: a paint then dispatched (here a
 // timer in that loop) must not open a second box.
-HINSTANCE g_module = nullptr;
-bool* g_error_shown = nullptr;
+PreviewForm* g_form = nullptr;
 std::atomic<bool> g_nested_done{false};
 
 void CALLBACK PaintFromTheBoxLoop(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
-  PaintSurface s(50, 50);
-  TCanvas canvas(s.Dc());
-  PaintBoxPaint(*g_error_shown, canvas, TRect{0, 0, 50, 50}, g_module);
+  g_form->Repaint();
   g_nested_done = true;
 }
 
 TEST_F(DeckErrorBox, PaintsDuringTheBoxOpenNoSecondBox) {
   const SheetModule missing(nullptr);
-  bool error_shown = false;
-  g_module = missing.Handle();
-  g_error_shown = &error_shown;
   g_nested_done = false;
   // Holds the box open until the nested paint is over (for a box's wait at
   // most, so a second box cannot hang the test), and records every box.
@@ -88,11 +122,14 @@ TEST_F(DeckErrorBox, PaintsDuringTheBoxOpenNoSecondBox) {
     const DWORD start = GetTickCount();
     while (!g_nested_done && GetTickCount() - start < kBoxTimeout) Sleep(10);
   });
+  PreviewForm form(errors_, missing.Handle());
+  g_form = &form;
+  form.Repaint();
   SetTimer(nullptr, 0, 50, PaintFromTheBoxLoop);
-  Paint(error_shown, missing.Handle());
+  Pump();  // shows the box, whose loop runs the timer
   const std::vector<SeenBox> seen = watcher.Boxes();
+  g_form = nullptr;
   EXPECT_TRUE(g_nested_done) << "no paint from the box's loop while the box was open";
-  EXPECT_TRUE(error_shown);
   EXPECT_EQ(seen.size(), 1u);
 }
 

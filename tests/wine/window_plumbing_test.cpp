@@ -6,21 +6,23 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
-#include "platform/application_win.h"
 #include "platform/controls_win.h"
+#include "platform/error_sink_win.h"
 #include "platform/exceptions.h"
 #include "platform/os_error_win.h"
 #include "tests/support/box_answerer_win.h"
+#include "tests/support/paint_surface_win.h"
 
 namespace {
 
 // A form whose controls the test adds itself.
 class TestForm : public TForm {
  public:
-  TestForm() : TForm("TestForm") {
+  explicit TestForm(TErrorSink& errors) : TForm("TestForm", errors) {
     DesignClientWidth = 200;
     DesignClientHeight = 100;
   }
@@ -68,8 +70,9 @@ void Pump() {
 
 class WindowPlumbing : public testing::Test {
  protected:
-  void SetUp() override { app_.SetTitle("Plumbing"); }
-  TApplication app_;
+  // No application object: a window needs only the sink its errors go to.
+  void SetUp() override { errors_.SetTitle("Plumbing"); }
+  TErrorSink errors_;
 };
 
 TEST_F(WindowPlumbing, FailedCreationRaisesAndLeavesNoWindow) {
@@ -86,7 +89,7 @@ TEST_F(WindowPlumbing, FailedCreationRaisesAndLeavesNoWindow) {
       control.CreateHandle(gone, 96);
       ADD_FAILURE() << "no exception";
     } catch (const EOSError& e) {
-      EXPECT_EQ(e.ErrorCode(), static_cast<unsigned long>(ERROR_INVALID_WINDOW_HANDLE));
+      EXPECT_EQ(e.SystemError(), static_cast<uint32_t>(ERROR_INVALID_WINDOW_HANDLE));
       EXPECT_EQ(e.Message(), SysErrorMessage(ERROR_INVALID_WINDOW_HANDLE));
       EXPECT_FALSE(e.Message().empty());
     }
@@ -96,7 +99,7 @@ TEST_F(WindowPlumbing, FailedCreationRaisesAndLeavesNoWindow) {
   // What a child throws while its parent is being made comes out of the
   // parent's CreateHandle as it was, with no error box and no window left.
   BoxWatcher watcher;
-  TestForm form;
+  TestForm form(errors_);
   form.InsertControl(form.Make<TPanel>("before"));
   form.InsertControl(form.Make<TFailing>("failing"));
   form.Controls()[0]->SetBounds(0, 0, 10, 10);
@@ -116,7 +119,7 @@ TEST_F(WindowPlumbing, FailedCreationRaisesAndLeavesNoWindow) {
 }
 
 TEST_F(WindowPlumbing, WindowsTheSystemDestroysLetGoOfTheirObjects) {
-  auto form = std::make_unique<TestForm>();
+  auto form = std::make_unique<TestForm>(errors_);
   TPanel* panel = form->Make<TPanel>("panel");
   TButton* button = form->Make<TButton>("button");
   TEdit* edit = form->Make<TEdit>("edit");
@@ -158,7 +161,7 @@ TEST_F(WindowPlumbing, WindowsTheSystemDestroysLetGoOfTheirObjects) {
 }
 
 TEST_F(WindowPlumbing, ParentsSendCommandsAndNotificationsToTheChildsOwnHandler) {
-  TestForm form;
+  TestForm form(errors_);
   TProbe* probe = form.Make<TProbe>("probe");
   TButton* button = form.Make<TButton>("button");
   form.InsertControl(probe);
@@ -184,7 +187,7 @@ TEST_F(WindowPlumbing, ParentsSendCommandsAndNotificationsToTheChildsOwnHandler)
 }
 
 TEST_F(WindowPlumbing, APaintThatThrowsEndsThePaintAndReportsOnceFromTheLoop) {
-  TestForm form;
+  TestForm form(errors_);
   TPaintBox* box = form.Make<TPaintBox>("box");
   form.InsertControl(box);
   box->SetAlign(TAlign::Client);
@@ -217,6 +220,69 @@ TEST_F(WindowPlumbing, APaintThatThrowsEndsThePaintAndReportsOnceFromTheLoop) {
   EXPECT_GT(paints, before);
   EXPECT_FALSE(GetUpdateRect(form.Handle(), nullptr, FALSE));
   EXPECT_EQ(watcher.Boxes().size(), 1u);
+}
+
+// A panel's frame, ring by ring: light top and left, dark bottom and right
+// for a raised ring, the other way round for a lowered one; the top-right
+// and bottom-left corners are the dark side's. Between the two bevels the
+// border shows the panel's colour.
+TEST_F(WindowPlumbing, PanelFramesAreDrawnRingByRing) {
+  struct FrameCase {
+    TBevelCut outer, inner;
+    int bevel, border;
+  };
+  const FrameCase cases[] = {{TBevelCut::Raised, TBevelCut::None, 1, 0},
+                             {TBevelCut::Raised, TBevelCut::Lowered, 2, 3},
+                             {TBevelCut::Lowered, TBevelCut::Raised, 1, 1}};
+  const uint32_t light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW);
+  const uint32_t face = GetSysColor(COLOR_BTNFACE);
+  for (const FrameCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.outer) * 100 + static_cast<int>(c.inner) * 10 + c.bevel);
+    TestForm form(errors_);
+    TPanel* panel = form.Make<TPanel>("panel");
+    form.InsertControl(panel);
+    panel->BevelOuter = c.outer;
+    panel->BevelInner = c.inner;
+    panel->BevelWidth = c.bevel;
+    panel->BorderWidth = c.border;
+    panel->SetColor(clBtnFace);
+    constexpr int kWidth = 40, kHeight = 30;
+    panel->SetBounds(5, 5, kWidth, kHeight);
+    form.CreateHandle(nullptr, 96);
+    ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
+    UpdateWindow(form.Handle());
+    Pump();
+
+    PaintSurface surface(kWidth, kHeight);
+    const HDC panel_dc = GetDC(panel->Handle());
+    BitBlt(surface.Dc(), 0, 0, kWidth, kHeight, panel_dc, 0, 0, SRCCOPY);
+    ReleaseDC(panel->Handle(), panel_dc);
+
+    // The colour a pixel `depth` rings inside the rectangle's edge takes.
+    auto ring = [&](int x, int y, int inset, TBevelCut cut) {
+      const int right = kWidth - 1 - inset, bottom = kHeight - 1 - inset;
+      const bool top_left = (y == inset && x < right) || (x == inset && y < bottom);
+      const bool lit = (cut == TBevelCut::Raised) == top_left;
+      return lit ? light : dark;
+    };
+    const int outer = c.outer == TBevelCut::None ? 0 : c.bevel;
+    const int inner = c.inner == TBevelCut::None ? 0 : c.bevel;
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const int depth = std::min(std::min(x, y), std::min(kWidth - 1 - x, kHeight - 1 - y));
+        uint32_t want = face;
+        if (depth < outer)
+          want = ring(x, y, depth, c.outer);
+        else if (depth >= outer + c.border && depth < outer + c.border + inner)
+          want = ring(x, y, depth, c.inner);
+        if (surface.Pixel(x, y) != want && ++wrong <= 5)
+          ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << surface.Pixel(x, y) << ", not "
+                        << want;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 }  // namespace
