@@ -37,7 +37,6 @@ class TImage : public TControl {
   void SetPictureResource(const std::string& name) { resource_name_ = name; }
   void Prepare(int dpi) override;
   void PaintOn(HDC dc) override;
-  HBITMAP Picture() const { return bitmap_.Get(); }
 
  private:
   std::string resource_name_;

@@ -55,10 +55,9 @@ class TCanvas {
   HDC Handle() const { return dc_; }
   TBrush& Brush() { return brush_; }
   TPen& Pen() { return pen_; }
-  DWORD CopyMode() const { return copy_mode_; }
+  // The raster operation of CopyRect; the card preview sets it before each
+  // copy, nothing reads it back.
   void SetCopyMode(DWORD rop) { copy_mode_ = rop; }
-  const TFontSpec& Font() const { return font_; }
-  void SetFont(const TFontSpec& font) { font_ = font; }
 
   // Fills with the brush; a clear brush fills nothing.
   void FillRect(const TRect& r);
@@ -79,7 +78,6 @@ class TCanvas {
   TBrush brush_;
   TPen pen_;
   DWORD copy_mode_ = SRCCOPY;
-  TFontSpec font_;
   // Made for the brush and pen as they were at the last draw.
   TBrushObject brush_object_;
   TBrush brush_made_;

@@ -110,7 +110,6 @@ class TPaintDC : public TOwnedHandle<TPaintDCTraits> {
     const HDC dc = BeginPaint(window, &c.paint);
     Reset(dc, c);
   }
-  const PAINTSTRUCT& Paint() const { return Extra().paint; }
 };
 
 // --- DC state ---

@@ -5,7 +5,9 @@
 
 #include "platform/system_path.h"
 
-// The full path of the running executable; empty when it cannot be found.
+// The full path of the running executable (Application.ExeName); empty when
+// it cannot be found. A free function, not the application object's: the
+// dictionary, portable and built without one, needs it too.
 std::string ApplicationExeName();
 // That path as the system spells it, with its extension replaced by ext (or
 // ext appended when it has none): a file beside the program, found also in

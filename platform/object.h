@@ -1,5 +1,8 @@
 // A small object model: class references with a parent chain, objects that
 // know their class, components with a name, and a variant value.
+// Only the messages module's tagged arguments use it today; it stays here
+// because it is the runtime's own model, under TStringList and VarToStr,
+// not something of the messages.
 #pragma once
 
 #include <cstdint>
