@@ -64,8 +64,9 @@ endforeach()
 add_test(NAME build.layers COMMAND ${CMAKE_SOURCE_DIR}/tests/layers/layers_test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(build.layers PROPERTIES TIMEOUT 300)
 
-# Pictures, icon and the card sheet: in the installer and in every test exe.
-add_library(velmorine_art OBJECT ui/art.rc)
+# Pictures, icon, the card sheet and the directory dialog: in the installer
+# and in every test exe.
+add_library(velmorine_art OBJECT ui/art.rc platform/select_directory.rc)
 target_include_directories(velmorine_art PRIVATE ${CMAKE_SOURCE_DIR})
 set_source_files_properties(ui/art.rc PROPERTIES OBJECT_DEPENDS
   "${CMAKE_SOURCE_DIR}/ui/art/pack.dib;${CMAKE_SOURCE_DIR}/ui/art/frieze_left.bmp;${CMAKE_SOURCE_DIR}/ui/art/frieze_right.bmp;${CMAKE_SOURCE_DIR}/ui/art/velmorine.ico")

@@ -43,8 +43,9 @@ void TLabel::PaintOn(HDC dc) {
 // --- TBevel ---
 
 void TBevel::PaintOn(HDC dc) {
-  FillSolid(dc, RECT{bounds_.Left, bounds_.Bottom - 2, bounds_.Right, bounds_.Bottom - 1}, GetSysColor(COLOR_BTNSHADOW));
-  FillSolid(dc, RECT{bounds_.Left, bounds_.Bottom - 1, bounds_.Right, bounds_.Bottom}, GetSysColor(COLOR_BTNHIGHLIGHT));
+  // An etched line: dark, then light below it.
+  RECT r = ToRECT(bounds_);
+  DrawEdge(dc, &r, EDGE_ETCHED, BF_BOTTOM);
 }
 
 // --- TImage ---

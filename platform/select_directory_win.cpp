@@ -6,32 +6,18 @@
 #include <exception>
 #include <optional>
 
-#include "platform/dialog_template_win.h"
 #include "platform/directories_win.h"
 #include "platform/directory_name_win.h"
 #include "platform/error_sink_win.h"
 #include "platform/exceptions.h"
 #include "platform/os_error_win.h"
+#include "platform/select_directory_ids.h"
 #include "platform/strings.h"
 #include "platform/wide_text_win.h"
 #include "platform/window_link_win.h"
 #include "platform/window_win.h"
 
 namespace {
-
-enum : int {
-  idNameLabel = 100,
-  idName,
-  idPath,
-  idDirectoriesLabel,
-  idDirectories,
-  idFilesLabel,
-  idFiles,
-  idDrivesLabel,
-  idDrives,
-};
-
-const char kCaption[] = "Select Directory";
 
 // FullPathName, empty when the system cannot make one; *too_long tells
 // whether that was because the full path would pass its limit.
@@ -119,30 +105,10 @@ class TSelectDirDlg {
   std::exception_ptr error_;
 };
 
-void AddItems(TDialogTemplate& t, unsigned options) {
-  const DWORD nameReadOnly = (options & sdAllowCreate) ? 0 : ES_READONLY;
-  t.AddItem(TDialogItemClass::Static, idNameLabel, SS_LEFT, 6, 6, 238, 8, "Directory &Name:");
-  t.AddItem(TDialogItemClass::Edit, idName, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | nameReadOnly,
-            6, 16, 238, 12);
-  t.AddItem(TDialogItemClass::Static, idPath, SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 6, 32, 238, 8);
-  t.AddItem(TDialogItemClass::Static, idDirectoriesLabel, SS_LEFT, 6, 46, 117, 8, "&Directories:");
-  t.AddItem(TDialogItemClass::ListBox, idDirectories,
-            LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6, 56, 117, 92);
-  t.AddItem(TDialogItemClass::Static, idFilesLabel, SS_LEFT, 127, 46, 117, 8, "Files:");
-  t.AddItem(TDialogItemClass::ListBox, idFiles, LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_DISABLED,
-            127, 56, 117, 92);
-  t.AddItem(TDialogItemClass::Static, idDrivesLabel, SS_LEFT, 6, 152, 117, 8, "Dri&ves:");
-  t.AddItem(TDialogItemClass::ComboBox, idDrives, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 6, 162, 117, 90);
-  t.AddItem(TDialogItemClass::Button, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 136, 160, 50, 14, "OK");
-  t.AddItem(TDialogItemClass::Button, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 194, 160, 50, 14, "Cancel");
-}
-
 bool TSelectDirDlg::Execute(HWND owner) {
-  TDialogTemplate dialogTemplate(kCaption, DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 250,
-                                 180, "MS Shell Dlg", 8);
-  AddItems(dialogTemplate, options_);
-  const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate.Get(), owner,
-                                                 &TSelectDirDlg::DialogProc, reinterpret_cast<LPARAM>(this));
+  // The dialog is a resource of the executable (platform/select_directory.rc).
+  const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SELECT_DIRECTORY), owner,
+                                         &TSelectDirDlg::DialogProc, reinterpret_cast<LPARAM>(this));
   if (error_) std::rethrow_exception(error_);
   if (result == -1 || result == 0) throw Exception("Cannot show the directory dialog");
   return result == IDOK;
@@ -192,7 +158,7 @@ void TSelectDirDlg::HandleCommand(int id, int code) {
   switch (id) {
     case IDOK:
       // Enter in the directory list opens the entry instead of closing.
-      if (GetFocus() == Item(idDirectories))
+      if (GetFocus() == Item(IDC_DIRECTORIES))
         EnterSelectedDirectory();
       else
         Accept();
@@ -200,10 +166,10 @@ void TSelectDirDlg::HandleCommand(int id, int code) {
     case IDCANCEL:
       EndDialog(dlg_, IDCANCEL);
       break;
-    case idDirectories:
+    case IDC_DIRECTORIES:
       if (code == LBN_DBLCLK) EnterSelectedDirectory();
       break;
-    case idDrives:
+    case IDC_DRIVES:
       if (code == CBN_SELCHANGE) ChangeDrive();
       break;
     default:
@@ -212,13 +178,14 @@ void TSelectDirDlg::HandleCommand(int id, int code) {
 }
 
 void TSelectDirDlg::Init() {
+  if (!(options_ & sdAllowCreate)) SendMessageA(Item(IDC_NAME), EM_SETREADONLY, TRUE, 0);
   char pattern[MAX_PATH] = "*.*";
-  DlgDirListComboBoxA(dlg_, pattern, idDrives, 0, DDL_DRIVES | DDL_EXCLUSIVE);
+  DlgDirListComboBoxA(dlg_, pattern, IDC_DRIVES, 0, DDL_DRIVES | DDL_EXCLUSIVE);
   if (!ShowDirectory(StartDirectory(start_)) && !ShowDirectory(CurrentDirectory())) {
     // Nothing can be listed; the name can still be typed.
     shown_ = DirectoryText(CurrentDirectory());
-    SetDlgItemTextA(dlg_, idName, shown_.c_str());
-    SetDlgItemTextA(dlg_, idPath, shown_.c_str());
+    SetDlgItemTextA(dlg_, IDC_NAME, shown_.c_str());
+    SetDlgItemTextA(dlg_, IDC_PATH, shown_.c_str());
   }
 }
 
@@ -228,12 +195,12 @@ bool TSelectDirDlg::ShowDirectory(const std::string& dir) {
   // from reading "C:" out of "C:\\*.*" as that drive's current directory.
   if (full.empty() || !SetCurrentDirectoryA(full.c_str())) return false;
   char pattern[MAX_PATH] = "*.*";
-  if (!DlgDirListA(dlg_, pattern, idDirectories, 0, DDL_DIRECTORY | DDL_EXCLUSIVE)) return false;
+  if (!DlgDirListA(dlg_, pattern, IDC_DIRECTORIES, 0, DDL_DIRECTORY | DDL_EXCLUSIVE)) return false;
   lstrcpyA(pattern, "*.*");
-  DlgDirListA(dlg_, pattern, idFiles, 0, DDL_READWRITE | DDL_READONLY | DDL_ARCHIVE);
+  DlgDirListA(dlg_, pattern, IDC_FILES, 0, DDL_READWRITE | DDL_READONLY | DDL_ARCHIVE);
   shown_ = full;
-  SetDlgItemTextA(dlg_, idName, shown_.c_str());
-  SetDlgItemTextA(dlg_, idPath, shown_.c_str());
+  SetDlgItemTextA(dlg_, IDC_NAME, shown_.c_str());
+  SetDlgItemTextA(dlg_, IDC_PATH, shown_.c_str());
   SelectDriveOf(shown_);
   return true;
 }
@@ -241,18 +208,18 @@ bool TSelectDirDlg::ShowDirectory(const std::string& dir) {
 void TSelectDirDlg::SelectDriveOf(const std::string& dir) {
   if (!HasDriveLetter(dir)) return;
   const char entry[] = {'[', '-', static_cast<char>(std::tolower(static_cast<unsigned char>(dir[0]))), '-', ']', '\0'};
-  SendMessageA(Item(idDrives), CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(entry));
+  SendMessageA(Item(IDC_DRIVES), CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(entry));
 }
 
 void TSelectDirDlg::EnterSelectedDirectory() {
   char name[MAX_PATH + 1] = {};
-  if (!DlgDirSelectExA(dlg_, name, sizeof name, idDirectories)) return;  // nothing selected
+  if (!DlgDirSelectExA(dlg_, name, sizeof name, IDC_DIRECTORIES)) return;  // nothing selected
   if (!ShowDirectory(JoinPath(shown_, name))) MessageBeep(MB_ICONWARNING);
 }
 
 void TSelectDirDlg::ChangeDrive() {
   char drive[MAX_PATH + 1] = {};
-  DlgDirSelectComboBoxExA(dlg_, drive, sizeof drive, idDrives);
+  DlgDirSelectComboBoxExA(dlg_, drive, sizeof drive, IDC_DRIVES);
   // "D:" alone names the drive's current directory.
   if (!ShowDirectory(drive)) {
     MessageBeep(MB_ICONWARNING);
@@ -263,7 +230,7 @@ void TSelectDirDlg::ChangeDrive() {
 bool TSelectDirDlg::ResolveTypedName(std::string& dir) {
   // Read wide: the ANSI text would show a character the code page lacks as
   // '?', and so name another directory.
-  HWND name = Item(idName);
+  HWND name = Item(IDC_NAME);
   const int length = GetWindowTextLengthW(name);
   TWideBuffer typed(static_cast<size_t>(length) + 1);
   const int typed_length = GetWindowTextW(name, typed.data(), length + 1);

@@ -181,6 +181,10 @@ TEST_F(MainFormTest, WindowHasFixedFrameSystemMenuOnlyAndRestoredPlacement) {
   EXPECT_EQ(client.right, 688);
   EXPECT_EQ(client.bottom, 453);
   EXPECT_NE(SendMessageA(h, WM_GETICON, ICON_BIG, 0), 0);
+  // The taskbar shows this window's own caption and icons: nothing owns it.
+  EXPECT_EQ(GetWindow(h, GW_OWNER), nullptr);
+  EXPECT_TRUE(GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+  EXPECT_NE(SendMessageA(h, WM_GETICON, ICON_SMALL, 0), 0);
 }
 
 TEST_F(MainFormTest, TitleStepsNameThePackEverywhere) {
