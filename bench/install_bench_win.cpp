@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "install/pack_file_win.h"
+#include "platform/handles_win.h"
+#include "platform/module_path.h"
 
 namespace {
 
@@ -41,14 +43,8 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-std::string OwnPath() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof(path));
-  return path;
-}
-
 std::string DefaultSource() {
-  const std::string own = OwnPath();
+  const std::string own = ApplicationExeName();
   const std::string installer = own.substr(0, own.find_last_of('\\') + 1) + VELMORINE_EXE_NAME;
   return GetFileAttributesA(installer.c_str()) != INVALID_FILE_ATTRIBUTES ? installer : own;
 }
@@ -59,11 +55,10 @@ void PlainCopy(const std::string& source, const std::string& copy) {
 
 void CopyAndFlush(const std::string& source, const std::string& copy) {
   PlainCopy(source, copy);
-  HANDLE file = CreateFileA(copy.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open the copy");
-  const BOOL flushed = FlushFileBuffers(file);
-  CloseHandle(file);
-  if (!flushed) throw std::runtime_error("FlushFileBuffers failed");
+  const TFileHandle file(
+      CreateFileA(copy.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) throw std::runtime_error("cannot open the copy");
+  if (!FlushFileBuffers(file.Get())) throw std::runtime_error("FlushFileBuffers failed");
 }
 
 }  // namespace

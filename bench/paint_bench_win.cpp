@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/graphics_win.h"
+#include "platform/handles_win.h"
 #include "ui/deck_preview_win.h"
 #include "ui/gradient_win.h"
 
@@ -128,9 +129,8 @@ void Measure(HDC screen, int width, int height, int paints) {
 
 int main(int argc, char** argv) {
   const int paints = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 40;
-  const HDC screen = GetDC(nullptr);
-  Measure(screen, 1920, 1080, paints);
-  Measure(screen, 3840, 2160, paints / 2 > 0 ? paints / 2 : 1);
-  ReleaseDC(nullptr, screen);
+  const TWindowDC screen;
+  Measure(screen.Get(), 1920, 1080, paints);
+  Measure(screen.Get(), 3840, 2160, paints / 2 > 0 ? paints / 2 : 1);
   return 0;
 }

@@ -7,14 +7,15 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/handles_win.h"
+#include "platform/module_path.h"
+
 int main(int argc, char** argv) {
   std::string exe;
   if (argc > 1) {
     exe = argv[1];
   } else {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, sizeof(path));
-    exe = path;
+    exe = ApplicationExeName();
     exe = exe.substr(0, exe.find_last_of('\\') + 1) + VELMORINE_EXE_NAME;
   }
   WIN32_FILE_ATTRIBUTE_DATA file = {};
@@ -22,10 +23,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "size_bench: cannot read %s\n", exe.c_str());
     return 1;
   }
-  HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  HRSRC sheet = module ? FindResourceA(module, "PACK", MAKEINTRESOURCEA(2)) : nullptr;
-  const DWORD sheet_bytes = sheet ? SizeofResource(module, sheet) : 0;
-  if (module) FreeLibrary(module);
+  DWORD sheet_bytes = 0;
+  {
+    const TModuleHandle module(
+        LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    const HRSRC sheet = module ? FindResourceA(module.Get(), "PACK", MAKEINTRESOURCEA(2)) : nullptr;
+    sheet_bytes = sheet ? SizeofResource(module.Get(), sheet) : 0;
+  }
   if (sheet_bytes == 0) {
     std::fprintf(stderr, "size_bench: no card sheet in %s\n", exe.c_str());
     return 1;

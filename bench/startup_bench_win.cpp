@@ -14,31 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/handles_win.h"
+#include "platform/module_path.h"
+
 namespace {
 
-class Handle {
- public:
-  explicit Handle(HANDLE h = nullptr) : h_(h) {}
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  ~Handle() {
-    if (h_) CloseHandle(h_);
-  }
-  HANDLE Get() const { return h_; }
-  void Reset(HANDLE h) {
-    if (h_) CloseHandle(h_);
-    h_ = h;
-  }
-
- private:
-  HANDLE h_;
-};
-
 std::string Beside(const char* name) {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof(path));
-  std::string dir = path;
-  return dir.substr(0, dir.find_last_of('\\') + 1) + name;
+  const std::string self = ApplicationExeName();
+  return self.substr(0, self.find_last_of('\\') + 1) + name;
 }
 
 double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
@@ -73,7 +56,7 @@ double TimeStart(const std::string& exe) {
   QueryPerformanceCounter(&start);
   if (!CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
     throw std::runtime_error("cannot start " + exe);
-  Handle process(info.hProcess), thread(info.hThread);
+  const TKernelHandle process(info.hProcess), thread(info.hThread);
   const DWORD waited = WaitForInputIdle(info.hProcess, 120000);
   QueryPerformanceCounter(&idle);
 

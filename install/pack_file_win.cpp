@@ -57,15 +57,8 @@ std::optional<DWORD> TemporaryNameProcess(const char* name) {
   return process_id;
 }
 
-struct ProcessTraits {
-  using Handle = HANDLE;
-  using Context = TNoContext;
-  static Handle None() { return nullptr; }
-  static void Close(Handle h, const Context&) { CloseHandle(h); }
-};
-
 bool ProcessRuns(DWORD process_id) {
-  const TOwnedHandle<ProcessTraits> process(OpenProcess(SYNCHRONIZE, FALSE, process_id));
+  const TKernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, process_id));
   if (!process) return GetLastError() == ERROR_ACCESS_DENIED;  // there, but not ours to see
   return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
 }

@@ -175,3 +175,24 @@ struct TFindTraits {
 
 // FindFirstFile's handle, closed with FindClose.
 using TFindHandle = TOwnedHandle<TFindTraits>;
+
+struct TKernelObjectTraits {
+  using Handle = HANDLE;
+  using Context = TNoContext;
+  static Handle None() { return nullptr; }
+  static void Close(Handle h, const Context&) { CloseHandle(h); }
+};
+
+// Processes, threads, events, pipes: the kernel objects whose "none" is
+// null, unlike CreateFile's.
+using TKernelHandle = TOwnedHandle<TKernelObjectTraits>;
+
+struct TModuleTraits {
+  using Handle = HMODULE;
+  using Context = TNoContext;
+  static Handle None() { return nullptr; }
+  static void Close(Handle h, const Context&) { FreeLibrary(h); }
+};
+
+// LoadLibrary(Ex)'s module, given back with FreeLibrary.
+using TModuleHandle = TOwnedHandle<TModuleTraits>;

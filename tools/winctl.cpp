@@ -14,21 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 
+// The tool links none of the layers; the owners are a header of their own.
+#include "../platform/handles_win.h"
+
 namespace {
-
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  ~Handle() {
-    if (h_) CloseHandle(h_);
-  }
-  HANDLE Get() const { return h_; }
-
- private:
-  HANDLE h_;
-};
 
 BOOL CALLBACK FindPendingChild(HWND child, LPARAM pending) {
   if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
@@ -52,8 +41,8 @@ bool Drawn(HWND w) {
 bool Idle(HWND w, DWORD wait_ms) {
   DWORD pid = 0;
   GetWindowThreadProcessId(w, &pid);
-  Handle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid));
-  if (!process.Get()) return true;
+  const TKernelHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid));
+  if (!process) return true;
   return WaitForInputIdle(process.Get(), wait_ms) == 0;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/application_win.h"
+#include "platform/handles_win.h"
+#include "platform/module_path_win.h"
 #include "platform/system_path.h"
 #include "tests/support/installer_driver_win.h"
 #include "tests/support/pack_entries_win.h"
@@ -30,21 +32,13 @@ int ShowRegistryError() {
   return 0;
 }
 
-std::wstring SelfPathW() {
-  wchar_t buffer[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-  return buffer;
-}
-
 bool WriteWholeFileW(const std::wstring& path, const std::string& data) {
-  const HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const TFileHandle file(
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   DWORD written = 0;
-  const bool ok = WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&
-                  written == data.size();
-  CloseHandle(file);
-  return ok;
+  return WriteFile(file.Get(), data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&
+         written == data.size();
 }
 
 TEST(DictionaryBesideTheProgram, IsFoundInAFolderWhoseNameTheAnsiCodePageCannotSpell) {
@@ -53,7 +47,7 @@ TEST(DictionaryBesideTheProgram, IsFoundInAFolderWhoseNameTheAnsiCodePageCannotS
   const std::wstring folder = SystemPath(scratch.Path()).name + L"\\\x0422\x0435\x0441\x0442\x65E5\x672C";
   const std::wstring exe = folder + L"\\VelmorineSetup.exe", dic = folder + L"\\VelmorineSetup.dic";
   ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-  ASSERT_TRUE(CopyFileW(SelfPathW().c_str(), exe.c_str(), TRUE));
+  ASSERT_TRUE(CopyFileW(ApplicationExeNameW().c_str(), exe.c_str(), TRUE));
   ASSERT_TRUE(WriteWholeFileW(dic, "[Common]\r\nRegistry error 1=Key % was left open.|Opening:\r\n"));
   {
     // Started by its relative name: no ANSI spelling of the folder needed.

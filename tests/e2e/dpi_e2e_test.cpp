@@ -16,13 +16,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/handles_win.h"
 #include "tests/common/gradient_colour.h"
 #include "tests/support/packs_under_test_win.h"
+#include "tests/support/test_child_win.h"
 #include "tests/support/window_drawn_win.h"
 #include "tests/support/wine_support_win.h"
 #include "ui/card_layout.h"
@@ -33,6 +36,7 @@ constexpr char kDpiVariable[] = "VELMORINE_DPI_UNDER_TEST";
 // Names the event the dpi check sets once its installer has started.
 constexpr char kStartedVariable[] = "VELMORINE_DPI_INSTALLER_STARTED";
 constexpr DWORD kStartTimeout = 120000;
+constexpr DWORD kCheckLimitMs = 170000;
 
 // --- The display setting ---
 
@@ -41,17 +45,17 @@ constexpr DWORD kStartTimeout = 120000;
 class DisplayDpiSetting {
  public:
   explicit DisplayDpiSetting(int dpi) {
+    HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                        nullptr, &key_, nullptr) != ERROR_SUCCESS) {
-      key_ = nullptr;
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
       return;
-    }
+    key_.Reset(key);
     DWORD size = sizeof(old_);
-    had_old_ = RegQueryValueExA(key_, kValue, nullptr, &old_type_, reinterpret_cast<BYTE*>(&old_), &size) ==
+    had_old_ = RegQueryValueExA(key, kValue, nullptr, &old_type_, reinterpret_cast<BYTE*>(&old_), &size) ==
                    ERROR_SUCCESS &&
                old_type_ == REG_DWORD;
     const DWORD value = static_cast<DWORD>(dpi);
-    set_ = RegSetValueExA(key_, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)) ==
+    set_ = RegSetValueExA(key, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)) ==
            ERROR_SUCCESS;
   }
   DisplayDpiSetting(const DisplayDpiSetting&) = delete;
@@ -61,80 +65,32 @@ class DisplayDpiSetting {
   void Restore() {
     if (!key_) return;
     if (had_old_)
-      RegSetValueExA(key_, kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_), sizeof(old_));
+      RegSetValueExA(key_.Get(), kValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_), sizeof(old_));
     else
-      RegDeleteValueA(key_, kValue);
-    RegCloseKey(key_);
-    key_ = nullptr;
+      RegDeleteValueA(key_.Get(), kValue);
+    key_.Reset();
   }
 
  private:
   static constexpr char kValue[] = "LogPixels";
-  HKEY key_ = nullptr;
+  RegKeyHandle key_;
   DWORD old_ = 0, old_type_ = 0;
   bool had_old_ = false, set_ = false;
 };
 
-// Moves what the pipe holds to our output.
-void Drain(HANDLE pipe) {
-  char chunk[4096];
-  DWORD avail = 0, got = 0;
-  while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &avail, nullptr) && avail > 0 &&
-         ReadFile(pipe, chunk, sizeof(chunk), &got, nullptr) && got > 0)
-    fwrite(chunk, 1, got, stdout);
-  fflush(stdout);
-}
-
 // Runs this test program again with the dpi check selected; what it prints
 // goes to our output. The setting is put back as soon as the check's
 // installer has started, so that a run cut short leaves it changed for
-// seconds at most. Its exit code, or -1 when it could not be run.
-int RunDpiCheck(int dpi, DisplayDpiSetting& setting) {
+// seconds at most.
+TestChildRun RunDpiCheck(int dpi, DisplayDpiSetting& setting) {
   const std::string event_name = "VelmorineDpiCheck" + std::to_string(GetCurrentProcessId());
-  HANDLE installer_started = CreateEventA(nullptr, TRUE, FALSE, event_name.c_str());
-  if (!installer_started) return -1;
-  char self[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string command = std::string("\"") + self + "\" --gtest_filter=DpiWindow.*";
-  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-  HANDLE read_end = nullptr, write_end = nullptr;
-  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return -1;
-  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-  SetEnvironmentVariableA(kDpiVariable, std::to_string(dpi).c_str());
-  SetEnvironmentVariableA(kStartedVariable, event_name.c_str());
-  STARTUPINFOA si = {};
-  si.cb = sizeof(si);
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdOutput = si.hStdError = write_end;
-  PROCESS_INFORMATION pi = {};
-  const BOOL started = CreateProcessA(self, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-  SetEnvironmentVariableA(kDpiVariable, nullptr);
-  SetEnvironmentVariableA(kStartedVariable, nullptr);
-  CloseHandle(write_end);
-  DWORD code = static_cast<DWORD>(-1);
-  if (started) {
-    // Three runs stay within the test's time limit; one that hangs is ended.
-    const DWORD start = GetTickCount();
-    for (;;) {
-      if (WaitForSingleObject(installer_started, 0) == WAIT_OBJECT_0) setting.Restore();
-      const bool ended = WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0;
-      Drain(read_end);
-      if (ended) {
-        GetExitCodeProcess(pi.hProcess, &code);
-        break;
-      }
-      if (GetTickCount() - start > 170000) {
-        printf("the check at %d dpi did not end within 170 s\n", dpi);
-        TerminateProcess(pi.hProcess, 1);
-        break;
-      }
-    }
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  }
-  CloseHandle(read_end);
-  CloseHandle(installer_started);
-  return static_cast<int>(code);
+  const TKernelHandle installer_started(CreateEventA(nullptr, TRUE, FALSE, event_name.c_str()));
+  if (!installer_started) return TestChildRun();
+  // Three runs stay within the test's time limit; one that hangs is ended.
+  return RunTestsInChild("DpiWindow.*", {{kDpiVariable, std::to_string(dpi)}, {kStartedVariable, event_name}},
+                         kCheckLimitMs, [&] {
+                           if (WaitForSingleObject(installer_started.Get(), 0) == WAIT_OBJECT_0) setting.Restore();
+                         });
 }
 
 TEST(HighDpi, WindowScalesAtEachDpi) {
@@ -142,7 +98,10 @@ TEST(HighDpi, WindowScalesAtEachDpi) {
     SCOPED_TRACE(testing::Message() << dpi << " dpi");
     DisplayDpiSetting setting(dpi);
     ASSERT_TRUE(setting.Set());
-    EXPECT_EQ(RunDpiCheck(dpi, setting), 0);
+    const TestChildRun check = RunDpiCheck(dpi, setting);
+    EXPECT_TRUE(check.started) << "the check at " << dpi << " dpi could not be run";
+    EXPECT_TRUE(check.ended) << "the check at " << dpi << " dpi did not end within " << kCheckLimitMs / 1000 << " s";
+    EXPECT_EQ(check.exit_code, 0u);
   }
 }
 
@@ -159,26 +118,10 @@ struct Pixels {
 // A 32-bit top-down DIB selected into a memory DC.
 class DibCanvas {
  public:
-  DibCanvas(int width, int height) : width_(width), height_(height) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-  }
-  DibCanvas(const DibCanvas&) = delete;
-  DibCanvas& operator=(const DibCanvas&) = delete;
-  ~DibCanvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC Dc() const { return dc_; }
+  DibCanvas(int width, int height)
+      : width_(width), height_(height), bitmap_(MakeDib(dc_.Get(), width, height, &bits_)),
+        selection_(dc_.Get(), bitmap_.Get()) {}
+  HDC Dc() const { return dc_.Get(); }
   Pixels Read() const {
     GdiFlush();
     Pixels p{width_, height_, {}};
@@ -189,11 +132,23 @@ class DibCanvas {
   }
 
  private:
+  static HBITMAP MakeDib(HDC dc, int width, int height, void** bits) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(dc, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
+  }
+
   int width_, height_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
   void* bits_ = nullptr;
+  // Given back in reverse: the DIB selected out, deleted, then the DC.
+  TMemoryDC dc_;
+  TBitmapObject bitmap_;
+  TObjectSelection selection_;
 };
 
 uint32_t FromColorRef(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
@@ -203,9 +158,8 @@ Pixels ReadScreen(HWND window, const RECT& r) {
   POINT origin = {r.left, r.top};
   ClientToScreen(window, &origin);
   DibCanvas canvas(r.right - r.left, r.bottom - r.top);
-  HDC screen = GetDC(nullptr);
-  BitBlt(canvas.Dc(), 0, 0, r.right - r.left, r.bottom - r.top, screen, origin.x, origin.y, SRCCOPY);
-  ReleaseDC(nullptr, screen);
+  const TWindowDC screen;
+  BitBlt(canvas.Dc(), 0, 0, r.right - r.left, r.bottom - r.top, screen.Get(), origin.x, origin.y, SRCCOPY);
   return canvas.Read();
 }
 
@@ -242,18 +196,6 @@ const FontLook kHintFont{"MS Sans Serif", -13, true, DEFAULT_CHARSET};
 const FontLook kBannerFont{"MS Sans Serif", -16, true, DEFAULT_CHARSET};
 const FontLook kFieldFont{"System", -13, true, RUSSIAN_CHARSET};
 
-class Font {
- public:
-  explicit Font(HFONT f) : font_(f) {}
-  Font(const Font&) = delete;
-  Font& operator=(const Font&) = delete;
-  ~Font() { DeleteObject(font_); }
-  HFONT Get() const { return font_; }
-
- private:
-  HFONT font_;
-};
-
 // A text in a look at a scaled character height, in ink on paper.
 struct Drawing {
   std::string text;
@@ -269,28 +211,26 @@ HFONT LookFont(const Drawing& d) {
 }
 
 SIZE Extent(const Drawing& d) {
-  Font font(LookFont(d));
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font.Get());
+  const TFontObject font(LookFont(d));
+  const TMemoryDC dc;
+  const TObjectSelection selected(dc.Get(), font.Get());
   RECT r = {0, 0, 0, 0};
-  DrawTextA(dc, d.text.c_str(), static_cast<int>(d.text.size()), &r, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  DrawTextA(dc.Get(), d.text.c_str(), static_cast<int>(d.text.size()), &r, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
   return SIZE{r.right, r.bottom};
 }
 
 Pixels Draw(const Drawing& d, int width, int height, UINT format) {
   DibCanvas canvas(width, height);
   RECT all = {0, 0, width, height};
-  HBRUSH paper = CreateSolidBrush(d.paper);
-  FillRect(canvas.Dc(), &all, paper);
-  DeleteObject(paper);
-  Font font(LookFont(d));
-  HGDIOBJ old = SelectObject(canvas.Dc(), font.Get());
+  {
+    const TBrushObject paper(CreateSolidBrush(d.paper));
+    FillRect(canvas.Dc(), &all, paper.Get());
+  }
+  const TFontObject font(LookFont(d));
+  const TObjectSelection selected(canvas.Dc(), font.Get());
   SetBkMode(canvas.Dc(), TRANSPARENT);
   SetTextColor(canvas.Dc(), d.ink);
   DrawTextA(canvas.Dc(), d.text.c_str(), static_cast<int>(d.text.size()), &all, format | DT_EXPANDTABS | DT_NOPREFIX);
-  SelectObject(canvas.Dc(), old);
   return canvas.Read();
 }
 
@@ -383,6 +323,24 @@ std::string Show(const RECT& r) {
          std::to_string(r.bottom) + ")";
 }
 
+// The installer's window and the controls the checks read.
+struct InstallerControls {
+  HWND window = nullptr;
+  HWND panel1 = nullptr, panel2 = nullptr, panel3 = nullptr;
+  HWND install = nullptr, exit = nullptr, browse = nullptr, dir = nullptr;
+  std::string directory_text;
+};
+
+// Where the panels and the windowless controls lie, worked out from the
+// window as seen and from the 96-dpi layout.
+struct PanelLayout {
+  Bounds panel1_size;
+  RECT client, p1, p2, p3, inner2, label1, bevel2, label2;
+  RECT image1, image2, label3;
+};
+
+// One run at one dpi, in steps: each checks one thing about the window the
+// installer shows.
 class DpiWindow : public testing::Test {
  public:
   explicit DpiWindow(int dpi) : dpi_(dpi) {}
@@ -392,6 +350,10 @@ class DpiWindow : public testing::Test {
   int S(int v) const { return MulDiv(v, dpi_, 96); }
   // Position and size each scaled, as the window's controls are made.
   Bounds Scaled(Bounds b) const { return Bounds{S(b.left), S(b.top), S(b.width), S(b.height)}; }
+  Drawing HintText() const {
+    return Drawing{"Select directory to Pack:", &kHintFont, S(kHintFont.height), GetSysColor(COLOR_WINDOWTEXT),
+                   GetSysColor(COLOR_BTNFACE)};
+  }
   // Each edge within a pixel of the exact scaling of the 96-dpi one.
   void ExpectNearExact(const char* name, const RECT& r, Bounds at96) const;
   void CheckLabel(HWND panel, const char* name, const RECT& r, const Drawing& d, UINT format, int skip_left = 0,
@@ -400,7 +362,27 @@ class DpiWindow : public testing::Test {
   void CheckPicture(HWND panel, const char* name, const RECT& r);
   void CheckPreview(HWND window);
 
+  // The steps, in the order they run.
+  void ExpectTheScreenAtTheDpi() const;
+  void StartTheInstaller();
+  void FindTheControls();
+  void CheckThePanelIsScaledAndCentred();
+  void CheckTheFramesLeaveTheScaledSpace();
+  void CheckTheWindowedControlsAreScaled();
+  void CheckNothingOnPanel2IsClippedOrOverlaps();
+  void CheckTheInstalledWordingsFit();
+  void CheckTheBannerPictures();
+  void CheckEveryTextInItsScaledFont();
+  void CheckTheBevelLine();
+  void PrintTheLayout();
+  void CheckTheRestoredPlacement();
+  void CloseTheInstaller();
+
   int dpi_;
+  PackUnderTest pack_;
+  std::unique_ptr<ChildProcess> app_;
+  InstallerControls c_;
+  PanelLayout l_;
 };
 
 void DpiWindow::ExpectNearExact(const char* name, const RECT& r, Bounds at96) const {
@@ -485,83 +467,89 @@ void DpiWindow::CheckPreview(HWND window) {
 void SignalInstallerStarted() {
   char name[64] = {};
   if (!GetEnvironmentVariableA(kStartedVariable, name, sizeof(name))) return;
-  HANDLE event = OpenEventA(EVENT_MODIFY_STATE, FALSE, name);
-  if (!event) return;
-  SetEvent(event);
-  CloseHandle(event);
+  const TKernelHandle event(OpenEventA(EVENT_MODIFY_STATE, FALSE, name));
+  if (event) SetEvent(event.Get());
 }
 
-void DpiWindow::TestBody() {
-  {
-    HDC screen = GetDC(nullptr);
-    const int seen = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    ASSERT_EQ(seen, dpi_) << "the display setting did not reach a program started after it";
-  }
-  const PackUnderTest pack = PackOfInstaller(InstallerUnderTest());
-  ASSERT_FALSE(pack.title.empty());
-  ChildProcess app(pack.installer);
-  ASSERT_TRUE(app.Started());
-  const HWND window = app.WaitForWindow(pack.title, kStartTimeout);
-  SignalInstallerStarted();
-  ASSERT_NE(window, nullptr);
-  ASSERT_EQ(WaitUntilDrawn(window, app.Id(), true, kStartTimeout), "");
+void DpiWindow::ExpectTheScreenAtTheDpi() const {
+  const TWindowDC screen;
+  const int seen = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+  ASSERT_EQ(seen, dpi_) << "the display setting did not reach a program started after it";
+}
 
-  const HWND panel1 = GetWindow(window, GW_CHILD);
-  ASSERT_NE(panel1, nullptr);
-  const HWND panel2 = GetWindow(panel1, GW_CHILD);
-  ASSERT_NE(panel2, nullptr);
-  HWND panel3 = nullptr;
-  for (HWND c = GetWindow(panel2, GW_CHILD); c && !panel3; c = GetWindow(c, GW_HWNDNEXT)) {
+void DpiWindow::StartTheInstaller() {
+  pack_ = PackOfInstaller(InstallerUnderTest());
+  ASSERT_FALSE(pack_.title.empty());
+  app_ = std::make_unique<ChildProcess>(pack_.installer);
+  ASSERT_TRUE(app_->Started());
+  c_.window = app_->WaitForWindow(pack_.title, kStartTimeout);
+  SignalInstallerStarted();
+  ASSERT_NE(c_.window, nullptr);
+  ASSERT_EQ(WaitUntilDrawn(c_.window, app_->Id(), true, kStartTimeout), "");
+}
+
+void DpiWindow::FindTheControls() {
+  c_.panel1 = GetWindow(c_.window, GW_CHILD);
+  ASSERT_NE(c_.panel1, nullptr);
+  c_.panel2 = GetWindow(c_.panel1, GW_CHILD);
+  ASSERT_NE(c_.panel2, nullptr);
+  for (HWND c = GetWindow(c_.panel2, GW_CHILD); c && !c_.panel3; c = GetWindow(c, GW_HWNDNEXT)) {
     char cls[64] = {};
     GetClassNameA(c, cls, sizeof(cls));
-    if (lstrcmpiA(cls, "Button") != 0 && lstrcmpiA(cls, "Edit") != 0) panel3 = c;
+    if (lstrcmpiA(cls, "Button") != 0 && lstrcmpiA(cls, "Edit") != 0) c_.panel3 = c;
   }
-  ASSERT_NE(panel3, nullptr);
-  const HWND install = FindDescendant(window, "Button", "Install pack");
-  const HWND exit = FindDescendant(window, "Button", "Exit");
-  const HWND browse = FindDescendant(window, "Button", "Browse..");
-  const std::string directory_text = WindowText(FindWindowExA(panel2, nullptr, "Edit", nullptr));
-  const HWND dir = FindWindowExA(panel2, nullptr, "Edit", nullptr);
-  ASSERT_TRUE(install && exit && browse && dir);
+  ASSERT_NE(c_.panel3, nullptr);
+  c_.install = FindDescendant(c_.window, "Button", "Install pack");
+  c_.exit = FindDescendant(c_.window, "Button", "Exit");
+  c_.browse = FindDescendant(c_.window, "Button", "Browse..");
+  c_.directory_text = WindowText(FindWindowExA(c_.panel2, nullptr, "Edit", nullptr));
+  c_.dir = FindWindowExA(c_.panel2, nullptr, "Edit", nullptr);
+  ASSERT_TRUE(c_.install && c_.exit && c_.browse && c_.dir);
+}
 
-  // The panel: its scaled size, centred in the maximised client area.
-  const RECT client = ClientRectOf(window);
-  const RECT p1 = RectInParent(panel1);
-  const Bounds panel1_size = Scaled(Bounds{0, 0, 513, 201});
-  EXPECT_EQ(p1.right - p1.left, panel1_size.width);
-  EXPECT_EQ(p1.bottom - p1.top, panel1_size.height);
-  EXPECT_EQ(p1.left, (client.right - panel1_size.width) / 2);
-  EXPECT_EQ(p1.top, (client.bottom - panel1_size.height) / 2);
-  EXPECT_TRUE(Inside(p1, client)) << "the panel " << Show(p1) << " does not fit the client area";
+// The panel: its scaled size, centred in the maximised client area.
+void DpiWindow::CheckThePanelIsScaledAndCentred() {
+  l_.client = ClientRectOf(c_.window);
+  l_.p1 = RectInParent(c_.panel1);
+  l_.panel1_size = Scaled(Bounds{0, 0, 513, 201});
+  EXPECT_EQ(l_.p1.right - l_.p1.left, l_.panel1_size.width);
+  EXPECT_EQ(l_.p1.bottom - l_.p1.top, l_.panel1_size.height);
+  EXPECT_EQ(l_.p1.left, (l_.client.right - l_.panel1_size.width) / 2);
+  EXPECT_EQ(l_.p1.top, (l_.client.bottom - l_.panel1_size.height) / 2);
+  EXPECT_TRUE(Inside(l_.p1, l_.client)) << "the panel " << Show(l_.p1) << " does not fit the client area";
+}
 
-  // Aligned controls fill what their parent's scaled frame leaves; the rest
-  // have their bounds scaled.
+// Aligned controls fill what their parent's scaled frame leaves.
+void DpiWindow::CheckTheFramesLeaveTheScaledSpace() {
   const int frame1 = S(6) + S(1);  // border and raised bevel
   const int frame2 = S(1);         // lowered bevel
-  const RECT p2 = RectInParent(panel2);
-  EXPECT_EQ(Show(p2), Show(RECT{frame1, frame1, panel1_size.width - frame1, panel1_size.height - frame1}));
-  ExpectNearExact("Panel2", p2, Bounds{7, 7, 499, 187});
-  const int w2 = p2.right - p2.left, h2 = p2.bottom - p2.top;
-  const RECT inner2 = {frame2, frame2, w2 - frame2, h2 - frame2};
-  const RECT p3 = RectInParent(panel3);
-  EXPECT_EQ(Show(p3), Show(RECT{frame2, frame2, w2 - frame2, frame2 + S(40)}));
-  ExpectNearExact("Panel3", p3, Bounds{1, 1, 497, 40});
-  const RECT label1 = {frame2, p3.bottom, w2 - frame2, p3.bottom + S(24)};
-  ExpectNearExact("Label1", label1, Bounds{1, 41, 497, 24});
-  const RECT bevel2 = {frame2, label1.bottom, w2 - frame2, label1.bottom + S(9)};
-  ExpectNearExact("Bevel2", bevel2, Bounds{1, 65, 497, 9});
+  l_.p2 = RectInParent(c_.panel2);
+  EXPECT_EQ(Show(l_.p2),
+            Show(RECT{frame1, frame1, l_.panel1_size.width - frame1, l_.panel1_size.height - frame1}));
+  ExpectNearExact("Panel2", l_.p2, Bounds{7, 7, 499, 187});
+  const int w2 = l_.p2.right - l_.p2.left, h2 = l_.p2.bottom - l_.p2.top;
+  l_.inner2 = {frame2, frame2, w2 - frame2, h2 - frame2};
+  l_.p3 = RectInParent(c_.panel3);
+  EXPECT_EQ(Show(l_.p3), Show(RECT{frame2, frame2, w2 - frame2, frame2 + S(40)}));
+  ExpectNearExact("Panel3", l_.p3, Bounds{1, 1, 497, 40});
+  l_.label1 = {frame2, l_.p3.bottom, w2 - frame2, l_.p3.bottom + S(24)};
+  ExpectNearExact("Label1", l_.label1, Bounds{1, 41, 497, 24});
+  l_.bevel2 = {frame2, l_.label1.bottom, w2 - frame2, l_.label1.bottom + S(9)};
+  ExpectNearExact("Bevel2", l_.bevel2, Bounds{1, 65, 497, 9});
+}
 
+// The windowed controls that are not aligned have their bounds scaled.
+void DpiWindow::CheckTheWindowedControlsAreScaled() {
   struct Windowed {
     const char* name;
     HWND hwnd;
     Bounds at96;
   };
   const Windowed windowed[] = {
-      {"btInstall", install, {8, 148, 129, 33}},
-      {"Button2", exit, {364, 148, 129, 33}},
-      {"DirN", dir, {12, 114, 409, 24}},
-      {"Button3", browse, {426, 114, 65, 24}},
+      {"btInstall", c_.install, {8, 148, 129, 33}},
+      {"Button2", c_.exit, {364, 148, 129, 33}},
+      {"DirN", c_.dir, {12, 114, 409, 24}},
+      {"Button3", c_.browse, {426, 114, 65, 24}},
   };
   for (const Windowed& w : windowed) {
     SCOPED_TRACE(w.name);
@@ -569,98 +557,137 @@ void DpiWindow::TestBody() {
     EXPECT_EQ(Show(r), Show(ToRect(Scaled(w.at96))));
     ExpectNearExact(w.name, r, w.at96);
   }
+}
 
+// Nothing clipped by Panel2's frame, and no two of its controls overlap.
+void DpiWindow::CheckNothingOnPanel2IsClippedOrOverlaps() {
   // Label2 takes the size of its text.
-  const Drawing hint{"Select directory to Pack:", &kHintFont, S(kHintFont.height), GetSysColor(COLOR_WINDOWTEXT),
-                     GetSysColor(COLOR_BTNFACE)};
-  const SIZE hint_size = Extent(hint);
-  const RECT label2 = {S(12), S(92), S(12) + hint_size.cx, S(92) + hint_size.cy};
-
-  // Nothing clipped by Panel2's frame, and no two of its controls overlap.
+  const SIZE hint_size = Extent(HintText());
+  l_.label2 = {S(12), S(92), S(12) + hint_size.cx, S(92) + hint_size.cy};
   struct Placed {
     const char* name;
     RECT r;
   };
-  const Placed on_panel2[] = {{"Panel3", p3},  {"Label1", label1},
-                              {"Bevel2", bevel2}, {"Label2", label2},
-                              {"btInstall", RectInParent(install)}, {"Button2", RectInParent(exit)},
-                              {"DirN", RectInParent(dir)}, {"Button3", RectInParent(browse)}};
+  const Placed on_panel2[] = {{"Panel3", l_.p3},  {"Label1", l_.label1},
+                              {"Bevel2", l_.bevel2}, {"Label2", l_.label2},
+                              {"btInstall", RectInParent(c_.install)}, {"Button2", RectInParent(c_.exit)},
+                              {"DirN", RectInParent(c_.dir)}, {"Button3", RectInParent(c_.browse)}};
   for (size_t i = 0; i < std::size(on_panel2); ++i) {
-    EXPECT_TRUE(Inside(on_panel2[i].r, inner2)) << on_panel2[i].name << " " << Show(on_panel2[i].r)
-                                                << " is clipped by Panel2's frame " << Show(inner2);
+    EXPECT_TRUE(Inside(on_panel2[i].r, l_.inner2)) << on_panel2[i].name << " " << Show(on_panel2[i].r)
+                                                   << " is clipped by Panel2's frame " << Show(l_.inner2);
     for (size_t j = i + 1; j < std::size(on_panel2); ++j)
       EXPECT_FALSE(Intersect(on_panel2[i].r, on_panel2[j].r))
           << on_panel2[i].name << " " << Show(on_panel2[i].r) << " overlaps " << on_panel2[j].name << " "
           << Show(on_panel2[j].r);
   }
+}
 
-  // The wordings of an installed pack fit as well.
+// The wordings of an installed pack fit as well.
+void DpiWindow::CheckTheInstalledWordingsFit() {
   const Drawing reinstall{"Reinstall pack", &kWindowFont, S(kWindowFont.height), 0, 0};
-  EXPECT_LT(Extent(reinstall).cx, ClientRectOf(install).right) << "\"Reinstall pack\" is wider than btInstall";
+  EXPECT_LT(Extent(reinstall).cx, ClientRectOf(c_.install).right) << "\"Reinstall pack\" is wider than btInstall";
   const SIZE installed_size = Extent(Drawing{"Pack allready installed.", &kHintFont, S(kHintFont.height), 0, 0});
-  const RECT installed = {label2.left, label2.top, label2.left + installed_size.cx, label2.top + installed_size.cy};
-  EXPECT_TRUE(Inside(installed, inner2)) << "\"Pack allready installed.\" " << Show(installed) << " is clipped";
-  for (HWND below : {dir, browse})
+  const RECT installed = {l_.label2.left, l_.label2.top, l_.label2.left + installed_size.cx,
+                          l_.label2.top + installed_size.cy};
+  EXPECT_TRUE(Inside(installed, l_.inner2)) << "\"Pack allready installed.\" " << Show(installed) << " is clipped";
+  for (HWND below : {c_.dir, c_.browse})
     EXPECT_FALSE(Intersect(installed, RectInParent(below))) << "\"Pack allready installed.\" overlaps a control";
+}
 
-  // Panel3: the banner between the pictures, which lie over its ends.
-  const RECT image1 = ToRect(Scaled(Bounds{4, 4, 130, 34}));
-  const RECT image2 = ToRect(Scaled(Bounds{364, 4, 130, 34}));
-  const RECT label3 = ToRect(Scaled(Bounds{132, 12, 233, 21}));
-  const RECT inner3 = ClientRectOf(panel3);
-  for (const Placed& p : {Placed{"Image1", image1}, Placed{"Image2", image2}, Placed{"Label3", label3}})
+// Panel3: the banner between the pictures, which lie over its ends.
+void DpiWindow::CheckTheBannerPictures() {
+  l_.image1 = ToRect(Scaled(Bounds{4, 4, 130, 34}));
+  l_.image2 = ToRect(Scaled(Bounds{364, 4, 130, 34}));
+  l_.label3 = ToRect(Scaled(Bounds{132, 12, 233, 21}));
+  const RECT inner3 = ClientRectOf(c_.panel3);
+  struct Placed {
+    const char* name;
+    RECT r;
+  };
+  for (const Placed& p : {Placed{"Image1", l_.image1}, Placed{"Image2", l_.image2}, Placed{"Label3", l_.label3}})
     EXPECT_TRUE(Inside(p.r, inner3)) << p.name << " " << Show(p.r) << " is clipped by Panel3 " << Show(inner3);
-  EXPECT_FALSE(Intersect(image1, image2));
-  CheckPicture(panel3, "Image1", image1);
-  CheckPicture(panel3, "Image2", image2);
+  EXPECT_FALSE(Intersect(l_.image1, l_.image2));
+  CheckPicture(c_.panel3, "Image1", l_.image1);
+  CheckPicture(c_.panel3, "Image2", l_.image2);
+}
 
-  // Every text in its font scaled, whole in its control.
+// Every text in its font scaled, whole in its control.
+void DpiWindow::CheckEveryTextInItsScaledFont() {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  CheckLabel(panel3, "Label3", label3,
+  CheckLabel(c_.panel3, "Label3", l_.label3,
              Drawing{"\"ZORVANEL\" for Windows", &kBannerFont, S(kBannerFont.height), RGB(0, 0, 255), face},
-             DT_CENTER, std::max(0L, image1.right - label3.left), std::max(0L, label3.right - image2.left));
-  CheckLabel(panel2, "Label1", label1,
-             Drawing{pack.title, &kTitleFont, S(kTitleFont.height), RGB(0, 0, 128), face}, DT_CENTER);
-  CheckLabel(panel2, "Label2", label2, hint, DT_LEFT);
+             DT_CENTER, std::max(0L, l_.image1.right - l_.label3.left),
+             std::max(0L, l_.label3.right - l_.image2.left));
+  CheckLabel(c_.panel2, "Label1", l_.label1,
+             Drawing{pack_.title, &kTitleFont, S(kTitleFont.height), RGB(0, 0, 128), face}, DT_CENTER);
+  CheckLabel(c_.panel2, "Label2", l_.label2, HintText(), DT_LEFT);
   const COLORREF button_ink = GetSysColor(COLOR_BTNTEXT);
-  CheckCaption(install, "btInstall", Drawing{"Install pack", &kWindowFont, S(kWindowFont.height), button_ink, 0});
-  CheckCaption(exit, "Button2", Drawing{"Exit", &kWindowFont, S(kWindowFont.height), button_ink, 0});
-  CheckCaption(browse, "Button3", Drawing{"Browse..", &kWindowFont, S(kWindowFont.height), button_ink, 0});
-  CheckCaption(dir, "DirN",
-               Drawing{directory_text, &kFieldFont, S(kFieldFont.height), GetSysColor(COLOR_WINDOWTEXT), 0});
-  // The bevel's lowered line along its bottom edge.
-  for (int x : {bevel2.left, (bevel2.left + bevel2.right) / 2, bevel2.right - 1}) {
-    EXPECT_EQ(ScreenPixel(panel2, x, bevel2.bottom - 2), FromColorRef(GetSysColor(COLOR_BTNSHADOW)));
-    EXPECT_EQ(ScreenPixel(panel2, x, bevel2.bottom - 1), FromColorRef(GetSysColor(COLOR_BTNHIGHLIGHT)));
-  }
+  CheckCaption(c_.install, "btInstall",
+               Drawing{"Install pack", &kWindowFont, S(kWindowFont.height), button_ink, 0});
+  CheckCaption(c_.exit, "Button2", Drawing{"Exit", &kWindowFont, S(kWindowFont.height), button_ink, 0});
+  CheckCaption(c_.browse, "Button3", Drawing{"Browse..", &kWindowFont, S(kWindowFont.height), button_ink, 0});
+  CheckCaption(c_.dir, "DirN",
+               Drawing{c_.directory_text, &kFieldFont, S(kFieldFont.height), GetSysColor(COLOR_WINDOWTEXT), 0});
+}
 
-  CheckPreview(window);
+// The bevel's lowered line along its bottom edge.
+void DpiWindow::CheckTheBevelLine() {
+  const RECT& bevel2 = l_.bevel2;
+  for (int x : {bevel2.left, (bevel2.left + bevel2.right) / 2, bevel2.right - 1}) {
+    EXPECT_EQ(ScreenPixel(c_.panel2, x, bevel2.bottom - 2), FromColorRef(GetSysColor(COLOR_BTNSHADOW)));
+    EXPECT_EQ(ScreenPixel(c_.panel2, x, bevel2.bottom - 1), FromColorRef(GetSysColor(COLOR_BTNHIGHLIGHT)));
+  }
+}
+
+void DpiWindow::PrintTheLayout() {
   printf("at %d dpi: maximised client %ldx%ld, Panel1 %s, Panel2 %s, Label1 %s, Label2 %s, Label3 %s, "
          "btInstall %s, DirN %s; text heights %d/%d/%d/%d/%d; Label3's text %ld of %ld px\n",
-         dpi_, client.right, client.bottom, Show(p1).c_str(), Show(p2).c_str(), Show(label1).c_str(),
-         Show(label2).c_str(), Show(label3).c_str(), Show(RectInParent(install)).c_str(),
-         Show(RectInParent(dir)).c_str(), S(kWindowFont.height), S(kTitleFont.height), S(kHintFont.height),
-         S(kBannerFont.height), S(kFieldFont.height),
+         dpi_, l_.client.right, l_.client.bottom, Show(l_.p1).c_str(), Show(l_.p2).c_str(),
+         Show(l_.label1).c_str(), Show(l_.label2).c_str(), Show(l_.label3).c_str(),
+         Show(RectInParent(c_.install)).c_str(), Show(RectInParent(c_.dir)).c_str(), S(kWindowFont.height),
+         S(kTitleFont.height), S(kHintFont.height), S(kBannerFont.height), S(kFieldFont.height),
          Extent(Drawing{"\"ZORVANEL\" for Windows", &kBannerFont, S(kBannerFont.height), 0, 0}).cx,
-         label3.right - label3.left);
+         l_.label3.right - l_.label3.left);
+}
 
-  // Restored: the placement scaled, and the panel centred in it again.
-  ShowWindowAsync(window, SW_RESTORE);
-  ASSERT_EQ(WaitUntilDrawn(window, app.Id(), false, kStartTimeout), "");
-  const RECT restored = ClientRectOf(window);
+// Restored: the placement scaled, and the panel centred in it again.
+void DpiWindow::CheckTheRestoredPlacement() {
+  ShowWindowAsync(c_.window, SW_RESTORE);
+  ASSERT_EQ(WaitUntilDrawn(c_.window, app_->Id(), false, kStartTimeout), "");
+  const RECT restored = ClientRectOf(c_.window);
   EXPECT_EQ(restored.right, S(688));
   EXPECT_EQ(restored.bottom, S(453));
   RECT outer;
-  GetWindowRect(window, &outer);
+  GetWindowRect(c_.window, &outer);
   EXPECT_EQ(outer.left, S(181));
   EXPECT_EQ(outer.top, S(116));
-  const RECT p1_restored = RectInParent(panel1);
-  EXPECT_EQ(p1_restored.left, (restored.right - panel1_size.width) / 2);
-  EXPECT_EQ(p1_restored.top, (restored.bottom - panel1_size.height) / 2);
-  CheckPreview(window);
+  const RECT p1_restored = RectInParent(c_.panel1);
+  EXPECT_EQ(p1_restored.left, (restored.right - l_.panel1_size.width) / 2);
+  EXPECT_EQ(p1_restored.top, (restored.bottom - l_.panel1_size.height) / 2);
+  CheckPreview(c_.window);
+}
 
-  PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-  EXPECT_EQ(app.WaitForExit(60000), 0u);
+void DpiWindow::CloseTheInstaller() {
+  PostMessageA(c_.window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(app_->WaitForExit(60000), 0u);
+}
+
+void DpiWindow::TestBody() {
+  ASSERT_NO_FATAL_FAILURE(ExpectTheScreenAtTheDpi());
+  ASSERT_NO_FATAL_FAILURE(StartTheInstaller());
+  ASSERT_NO_FATAL_FAILURE(FindTheControls());
+  CheckThePanelIsScaledAndCentred();
+  CheckTheFramesLeaveTheScaledSpace();
+  CheckTheWindowedControlsAreScaled();
+  CheckNothingOnPanel2IsClippedOrOverlaps();
+  CheckTheInstalledWordingsFit();
+  CheckTheBannerPictures();
+  CheckEveryTextInItsScaledFont();
+  CheckTheBevelLine();
+  CheckPreview(c_.window);
+  PrintTheLayout();
+  ASSERT_NO_FATAL_FAILURE(CheckTheRestoredPlacement());
+  CloseTheInstaller();
 }
 
 // Registered only in the run for one dpi.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/module_path.h"
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/fault_injection_win.h"
 #include "tests/support/install_sweep_win.h"
@@ -40,12 +41,6 @@ int RunChild(const std::string& case_name, const std::string& root, int at) {
   return injector.Count();
 }
 
-std::string SelfPath() {
-  char buffer[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-  return buffer;
-}
-
 class InstallCrashSweep : public InstallSweepTest {
  protected:
   void SetUp() override { Prepare(InstallerUnderTest()); }
@@ -63,9 +58,9 @@ class InstallCrashSweep : public InstallSweepTest {
   // The install in a child, ended at call `at`; the child's exit code.
   DWORD InstallInChild(int at) {
     // A root without a final backslash, which would take the quote with it.
-    ChildProcess child(SelfPath(), std::string(kChildSwitch) + " " +
-                                       (GetParam() == SweepCase::Reinstall ? "reinstall" : "first") + " \"" +
-                                       scratch_.Path() + "\" " + std::to_string(at));
+    ChildProcess child(ApplicationExeName(), std::string(kChildSwitch) + " " +
+                                                 (GetParam() == SweepCase::Reinstall ? "reinstall" : "first") +
+                                                 " \"" + scratch_.Path() + "\" " + std::to_string(at));
     if (!child.Started()) return 0;
     return child.WaitForExit(kChildTimeout);
   }

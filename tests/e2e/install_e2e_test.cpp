@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "platform/handles_win.h"
@@ -83,14 +81,13 @@ class InstallTest : public ::testing::Test {
   void ExpectTheGameReads(const std::string& registered) {
     SCOPED_TRACE("the game's reading of " + registered);
     {
-      const std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&FreeLibrary)> file(
-          LoadLibraryExA(registered.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE), &FreeLibrary);
+      const TModuleHandle file(LoadLibraryExA(registered.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
       ASSERT_TRUE(file) << "error " << GetLastError();
-      const HRSRC found = FindResourceA(file.get(), "PACK", RT_BITMAP);
+      const HRSRC found = FindResourceA(file.Get(), "PACK", RT_BITMAP);
       ASSERT_NE(found, nullptr);
-      EXPECT_EQ(SizeofResource(file.get(), found), 246838u);
+      EXPECT_EQ(SizeofResource(file.Get(), found), 246838u);
       const TBitmapObject sheet(
-          static_cast<HBITMAP>(LoadImageA(file.get(), "PACK", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+          static_cast<HBITMAP>(LoadImageA(file.Get(), "PACK", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
       ASSERT_TRUE(sheet);
       BITMAP shape = {};
       GetObjectA(sheet.Get(), sizeof shape, &shape);
@@ -134,18 +131,6 @@ TEST_F(InstallTest, WithoutTheGameInstallsIntoTheTemporaryDirectoryAndTheNextSta
   DeleteFileA(pack_path.c_str());
 }
 
-TEST_F(InstallTest, TheGamesDirectoryIsOfferedAndCreatedWhenMissing) {
-  const std::string game_dir = scratch_ / "Games\\Zorvanel\\";
-  SetStringValue(kProductPath, "Zorvanel", game_dir);
-  InstallerDriver installer(pack_.installer, pack_.title);
-  Start(installer);
-  EXPECT_EQ(installer.DirectoryText(), game_dir);
-  EXPECT_EQ(installer.InstallCaption(), "Install pack");
-  InstallAndExpectSuccess(installer, game_dir + zpk_);
-  ExpectInstalledAt(game_dir + zpk_);
-  EXPECT_EQ(GetRawValue(kProductPath, "Zorvanel").data, StoredString(game_dir));  // the game's own, untouched
-}
-
 TEST_F(InstallTest, ReinstallReplacesALongerPackFileWhole) {
   const std::string packs = scratch_ / "Packs";
   const std::string pack_path = packs + "\\" + zpk_;
@@ -162,28 +147,89 @@ TEST_F(InstallTest, ReinstallReplacesALongerPackFileWhole) {
   EXPECT_EQ(ListNames(packs), std::vector<std::string>{zpk_});
 }
 
-TEST_F(InstallTest, ADirectoryWithoutItsFinalBackslashLosesItsLastPart) {
-  SetStringValue(kProductPath, "Zorvanel", scratch_.Path() + "\\");
-  InstallerDriver installer(pack_.installer, pack_.title);
-  Start(installer);
-  installer.SetDirectoryText(scratch_ / "Games\\Zorvanel");
-  ASSERT_EQ(installer.DirectoryText(), scratch_ / "Games\\Zorvanel");
-  InstallAndExpectSuccess(installer, scratch_ / "Games\\" + zpk_);
-  ExpectInstalledAt(scratch_ / "Games\\" + zpk_);
-  EXPECT_EQ(ListNames(scratch_ / "Games"), std::vector<std::string>{zpk_});
+// Where a new pack goes: the game's directory the registry holds (empty:
+// no game), what the user types over the field (empty: nothing), where the
+// pack file lands, and a directory that then holds it alone (empty: none
+// checked).
+struct Placement {
+  std::string game_dir;
+  std::string typed;
+  std::string pack_path;
+  std::string only_in;
+  size_t pack_path_length;  // the path's length by construction, 0 when it does not matter
+};
+
+struct PlacementCase {
+  const char* name;
+  // From the scratch directory and the pack file's name.
+  Placement (*make)(const std::string& scratch, const std::string& zpk);
+};
+
+const PlacementCase kPlacements[] = {
+    // The game's directory is offered, and created when missing.
+    {"TheGamesDirectory",
+     [](const std::string& scratch, const std::string& zpk) {
+       const std::string game_dir = scratch + "\\Games\\Zorvanel\\";
+       return Placement{game_dir, "", game_dir + zpk, "", 0};
+     }},
+    // A directory without its final backslash loses its last part.
+    {"ATypedDirectoryWithoutTheFinalBackslash",
+     [](const std::string& scratch, const std::string& zpk) {
+       return Placement{scratch + "\\", scratch + "\\Games\\Zorvanel", scratch + "\\Games\\" + zpk,
+                        scratch + "\\Games", 0};
+     }},
+    // A drive's root as Browse leaves it: the letter, a colon, two
+    // backslashes. The pack goes into the root.
+    {"ADriveRootWithTwoBackslashes",
+     [](const std::string&, const std::string& zpk) { return Placement{"", "C:\\\\", "C:\\" + zpk, "", 0}; }},
+    // The temporary file is named by the installer itself, no longer than
+    // the pack file's name: a directory as long as the pack file allows
+    // takes it, where the system's temporary names need 14 characters more
+    // room. MAX_PATH counts the terminating zero.
+    {"ADirectoryAsLongAsThePackFileAllows",
+     [](const std::string& scratch, const std::string& zpk) {
+       std::string dir = scratch;
+       const size_t longest = MAX_PATH - 1 - ("\\" + zpk).size();
+       while (dir.size() < longest) dir += "\\" + std::string(std::min<size_t>(100, longest - dir.size() - 1), 'd');
+       return Placement{dir + "\\", "", dir + "\\" + zpk, dir, MAX_PATH - 1};
+     }},
+};
+
+class InstallPlacementTest : public InstallTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(InstallPlacementTest, InstallsThePackWhereTheDirectorySays) {
+  const std::string zpk = zpk_;
+  const Placement place = GetParam().make(scratch_.Path(), zpk);
+  if (place.pack_path_length) {
+    ASSERT_EQ(place.pack_path.size(), place.pack_path_length);
+  }
+  DeleteFileA(place.pack_path.c_str());
+  if (!place.game_dir.empty()) SetStringValue(kProductPath, "Zorvanel", place.game_dir);
+  {
+    InstallerDriver installer(pack_.installer, pack_.title);
+    Start(installer);
+    EXPECT_EQ(installer.InstallCaption(), "Install pack");
+    if (place.typed.empty()) {
+      EXPECT_EQ(installer.DirectoryText(), place.game_dir);
+    } else {
+      installer.SetDirectoryText(place.typed);
+      ASSERT_EQ(installer.DirectoryText(), place.typed);
+    }
+    InstallAndExpectSuccess(installer, place.pack_path);
+  }
+  ExpectInstalledAt(place.pack_path);
+  if (!place.only_in.empty()) {
+    EXPECT_EQ(ListNames(place.only_in), std::vector<std::string>{zpk});
+  }
+  if (!place.game_dir.empty()) {
+    // The game's own value, untouched.
+    EXPECT_EQ(GetRawValue(kProductPath, "Zorvanel").data, StoredString(place.game_dir));
+  }
+  DeleteFileA(place.pack_path.c_str());
 }
 
-// A drive's root as Browse leaves it: the letter, a colon, two backslashes.
-TEST_F(InstallTest, ADriveRootWithTwoBackslashesInstallsIntoTheRoot) {
-  const std::string pack_path = "C:\\" + zpk_;
-  DeleteFileA(pack_path.c_str());
-  InstallerDriver installer(pack_.installer, pack_.title);
-  Start(installer);
-  installer.SetDirectoryText("C:\\\\");
-  InstallAndExpectSuccess(installer, pack_path);
-  ExpectInstalledAt(pack_path);
-  DeleteFileA(pack_path.c_str());
-}
+INSTANTIATE_TEST_SUITE_P(Directories, InstallPlacementTest, ::testing::ValuesIn(kPlacements),
+                         [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
 
 // Two clicks at once: the second comes while the first install's completion
 // box is open, and does nothing.
@@ -222,23 +268,6 @@ TEST_F(InstallTest, CopiesItselfFromAFolderWhoseNameTheAnsiCodePageCannotSpell) 
   // The scratch directory's clean-up goes by ANSI names.
   EXPECT_TRUE(DeleteFileW(exe.c_str()));
   EXPECT_TRUE(RemoveDirectoryW(folder.c_str()));
-}
-
-// The temporary file is named by the installer itself, no longer than the
-// pack file's name: a directory as long as the pack file allows takes it,
-// where the system's temporary names need 14 characters more room. MAX_PATH
-// counts the terminating zero.
-TEST_F(InstallTest, ADirectoryAsLongAsThePackFileAllowsTakesThePackFile) {
-  std::string dir = scratch_.Path();
-  const size_t longest = MAX_PATH - 1 - ("\\" + zpk_).size();
-  while (dir.size() < longest) dir += "\\" + std::string(std::min<size_t>(100, longest - dir.size() - 1), 'd');
-  ASSERT_EQ(dir.size(), longest);
-  SetStringValue(kProductPath, "Zorvanel", dir + "\\");
-  InstallerDriver installer(pack_.installer, pack_.title);
-  Start(installer);
-  InstallAndExpectSuccess(installer, dir + "\\" + zpk_);
-  ExpectInstalledAt(dir + "\\" + zpk_);
-  EXPECT_EQ(ListNames(dir), std::vector<std::string>{zpk_});
 }
 
 // An install ended from outside leaves its temporary file beside the pack

@@ -17,6 +17,7 @@
 
 #include "install/pack_registration_win.h"
 #include "platform/exceptions.h"
+#include "platform/handles_win.h"
 #include "platform/system_error_win.h"
 #include "tests/support/installer_driver_win.h"
 #include "tests/support/pack_entries_win.h"
@@ -96,11 +97,12 @@ TEST_F(InstallFailureTest, APackFileInUseByAnotherProgramIsLeftAlone) {
   ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
   ASSERT_TRUE(WriteWholeFile(pack_path, old));
   // Held open and shared with nobody, as a running game would.
-  HANDLE lock = CreateFileA(pack_path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  TFileHandle lock(
+      CreateFileA(pack_path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(lock);
   Start(dir + "\\");
   InstallAndExpectRefusal("Cannot create file " + pack_path, ERROR_SHARING_VIOLATION);
-  CloseHandle(lock);
+  lock.Reset();
   EXPECT_TRUE(ReadWholeFile(pack_path) == old);
   EXPECT_EQ(ListNames(dir), std::vector<std::string>{zpk_});
   ExpectNothingRegistered();
@@ -113,12 +115,13 @@ TEST_F(InstallFailureTest, ASecondClickWhileTheErrorBoxIsOpenDoesNothing) {
   const std::string pack_path = dir + "\\" + zpk_;
   ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
   ASSERT_TRUE(WriteWholeFile(pack_path, "old"));
-  HANDLE lock = CreateFileA(pack_path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  TFileHandle lock(
+      CreateFileA(pack_path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(lock);
   Start(dir + "\\");
   installer_->PressInstall();
   InstallAndExpectRefusal("Cannot create file " + pack_path, ERROR_SHARING_VIOLATION);
-  CloseHandle(lock);
+  lock.Reset();
   EXPECT_EQ(ReadWholeFile(pack_path), "old");
 }
 

@@ -6,21 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/handles_win.h"
+#include "platform/module_path.h"
 #include "tests/support/installer_driver_win.h"
 #include "tests/support/pack_entries_win.h"
 #include "tests/support/packs_under_test_win.h"
 #include "tests/support/scratch_dir_win.h"
+#include "tests/support/test_child_win.h"
 
 namespace {
 
 constexpr char kProbeVariable[] = "VELMORINE_XP_PROBE";
-
-std::string ThisProgram() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return path;
-}
 
 std::string FileNameOf(const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); }
 
@@ -29,12 +27,12 @@ class WindowsXpFor {
  public:
   explicit WindowsXpFor(std::initializer_list<std::string> programs) : programs_(programs) {
     for (const std::string& program : programs_) {
-      HKEY key = nullptr;
-      if (RegCreateKeyExA(HKEY_CURRENT_USER, KeyOf(program).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+      HKEY created = nullptr;
+      if (RegCreateKeyExA(HKEY_CURRENT_USER, KeyOf(program).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created,
                           nullptr) != ERROR_SUCCESS)
         continue;
-      RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>("winxp"), 6);
-      RegCloseKey(key);
+      const RegKeyHandle key(created);
+      RegSetValueExA(key.Get(), "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>("winxp"), 6);
     }
   }
   WindowsXpFor(const WindowsXpFor&) = delete;
@@ -65,13 +63,11 @@ TEST(InstallOnWindowsXpTest, TheInstallerStartsAndInstalls) {
   const PackUnderTest pack = PackOfInstaller(InstallerUnderTest());
   ASSERT_FALSE(pack.title.empty());
   const std::string installer_bytes = ReadWholeFile(pack.installer);
-  WindowsXpFor xp({FileNameOf(pack.installer), FileNameOf(ThisProgram())});
+  WindowsXpFor xp({FileNameOf(pack.installer), FileNameOf(ApplicationExeName())});
   {
-    SetEnvironmentVariableA(kProbeVariable, "1");
-    ChildProcess probe(ThisProgram(), "--gtest_filter=WindowsXpProbe.*");
-    SetEnvironmentVariableA(kProbeVariable, nullptr);
-    ASSERT_TRUE(probe.Started());
-    ASSERT_EQ(probe.WaitForExit(kInstallerStartTimeout), 0u) << "the prefix does not make the probe XP";
+    const TestChildRun probe = RunTestsInChild("WindowsXpProbe.*", {{kProbeVariable, "1"}}, kInstallerStartTimeout);
+    ASSERT_TRUE(probe.started);
+    ASSERT_EQ(probe.exit_code, 0u) << "the prefix does not make the probe XP";
   }
   const std::string pack_path = scratch / ("Games\\" + pack.title + ".zpk");
   SetStringValue(kProductPath, "Zorvanel", scratch / "Games\\");

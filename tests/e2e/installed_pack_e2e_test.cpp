@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/handles_win.h"
 #include "tests/support/console_run_win.h"
 #include "tests/support/installer_driver_win.h"
 #include "tests/support/pack_entries_win.h"
@@ -92,18 +93,18 @@ TEST(InstalledPack, ReadsAsItsInstallerDoesSignatureAndAll) {
   }
 
   // The system's own loader reads the card sheet from it, as the game does.
-  const HMODULE module = LoadLibraryExA(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  ASSERT_NE(module, nullptr) << GetLastError();
+  const TModuleHandle loaded(LoadLibraryExA(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  ASSERT_TRUE(loaded) << GetLastError();
+  const HMODULE module = loaded.Get();
   const HRSRC found = FindResourceA(module, "PACK", MAKEINTRESOURCEA(2));
   EXPECT_NE(found, nullptr);
-  const HBITMAP sheet = static_cast<HBITMAP>(LoadImageA(module, "PACK", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  ASSERT_NE(sheet, nullptr);
+  const TBitmapObject sheet(
+      static_cast<HBITMAP>(LoadImageA(module, "PACK", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  ASSERT_TRUE(sheet);
   BITMAP info = {};
-  GetObjectA(sheet, sizeof info, &info);
+  GetObjectA(sheet.Get(), sizeof info, &info);
   EXPECT_EQ(info.bmWidth, 639);
   EXPECT_EQ(info.bmHeight, 384);
-  DeleteObject(sheet);
-  FreeLibrary(module);
 
   // The registered pack with what Windows says of its signature: for a
   // signed pack what it says of the installer itself, never "not signed".

@@ -9,6 +9,7 @@
 
 #include "app/program_start_win.h"
 #include "platform/exceptions.h"
+#include "platform/module_path.h"
 #include "platform/os_error_win.h"
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/import_patch_win.h"
@@ -44,16 +45,10 @@ int RunChild() {
   return RunInstaller(ThisPack{pack.number, pack.title.c_str(), pack.title_cyr.c_str()});
 }
 
-std::string SelfPath() {
-  char buffer[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-  return buffer;
-}
-
 TEST(StartFailure, AMainWindowThatCannotBeCreatedIsExplainedAndTheExitCodeIsNotZero) {
   const PackUnderTest pack = PackOfInstaller(InstallerUnderTest());
   ASSERT_FALSE(pack.title.empty());
-  ChildProcess child(SelfPath(), kChildSwitch);
+  ChildProcess child(ApplicationExeName(), kChildSwitch);
   ASSERT_TRUE(child.Started());
   const SeenBox box = AnswerBox(child.Id());
   ASSERT_TRUE(box.shown) << "the start failed without a word; exit code " << child.WaitForExit(kBoxTimeout);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/handles_win.h"
 #include "tests/common/gradient_colour.h"
 #include "tests/support/packs_under_test_win.h"
 #include "tests/support/window_drawn_win.h"
@@ -18,10 +19,8 @@ constexpr DWORD kStartTimeout = 120000;
 uint32_t ScreenPixel(HWND window, int x, int y) {
   POINT p = {x, y};
   ClientToScreen(window, &p);
-  HDC screen = GetDC(nullptr);
-  COLORREF c = GetPixel(screen, p.x, p.y);
-  ReleaseDC(nullptr, screen);
-  return c;
+  const TWindowDC screen;
+  return GetPixel(screen.Get(), p.x, p.y);
 }
 
 class InstallerWindow : public ::testing::Test {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/card_sheet_format.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -103,24 +105,7 @@ void ExpectFields(const Bytes& d, const std::vector<Field>& fields) {
 constexpr int kCellW = 71, kCellH = 96;
 
 TEST(PackSheet, IsThePackedBitmapTheResourceCarries) {
-  const Bytes d = ReadArt("pack.dib");
-  ASSERT_EQ(d.size(), 246838u);
-  ExpectFields(d, {
-      {"header size", 0, 4, 40},      {"width", 4, 4, 639},
-      {"height (bottom-up)", 8, 4, 384}, {"planes", 12, 2, 1},
-      {"bits per pixel", 14, 2, 8},   {"compression", 16, 4, 0},
-      {"image size", 20, 4, 245760},  {"x pixels per metre", 24, 4, 3780},
-      {"y pixels per metre", 28, 4, 3780}, {"colours used", 32, 4, 0},
-      {"colours important", 36, 4, 0},
-  });
-  for (size_t i = 40 + 1024 + 245760; i < d.size(); ++i) EXPECT_EQ(d[i], 0) << "trailing byte " << i;
-
-  DibLayout layout;
-  ASSERT_TRUE(ParseDib(d.data(), d.size(), &layout));
-  EXPECT_EQ(layout.ColorCount, 256u);
-  EXPECT_EQ(layout.PixelOffset, 1064u);
-  EXPECT_EQ(layout.Stride, 640u);
-  EXPECT_FALSE(layout.TopDown);
+  ExpectTheAgreedCardSheetFormat(ReadArt("pack.dib"));
 }
 
 TEST(PackSheet, PaletteIsMadeForTheArtNotTheEightBasicColours) {

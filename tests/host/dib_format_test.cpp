@@ -1,12 +1,11 @@
 #include "platform/dib_format.h"
 
+#include "tests/common/card_sheet_format.h"
 #include "tests/common/packed_dib.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -146,20 +145,7 @@ TEST(DibFormat, DamagedDataNeverReadsOutside) {
 }
 
 TEST(DibFormat, TheShippedCardSheetHasTheAgreedFormat) {
-  std::ifstream in(std::string(VELMORINE_SOURCE_DIR) + "/ui/art/pack.dib", std::ios::binary);
-  ASSERT_TRUE(in) << "ui/art/pack.dib missing";
-  const std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_EQ(d.size(), 246838u);
-  DibLayout l;
-  ASSERT_TRUE(ParseDib(d.data(), d.size(), &l));
-  EXPECT_EQ(l.HeaderSize, 40u);
-  EXPECT_EQ(l.Width, 639);
-  EXPECT_EQ(l.Height, 384);
-  EXPECT_FALSE(l.TopDown);
-  EXPECT_EQ(l.BitCount, 8);
-  EXPECT_EQ(l.ColorCount, 256u);
-  EXPECT_EQ(l.Stride, 640u);
-  EXPECT_EQ(d.size() - (l.PixelOffset + l.PixelBytes), 14u);
+  ExpectTheAgreedCardSheetFormat(ReadShippedCardSheet());
 }
 
 }  // namespace

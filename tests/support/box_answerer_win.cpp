@@ -31,6 +31,69 @@ SeenBox AnswerBox(DWORD process_id, int button, DWORD timeout_ms, const std::str
   return seen;
 }
 
+namespace {
+
+struct IconSearch {
+  HICON icon;
+  bool found;
+};
+
+BOOL CALLBACK FindIcon(HWND child, LPARAM param) {
+  auto* search = reinterpret_cast<IconSearch*>(param);
+  if (reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0)) != search->icon) return TRUE;
+  search->found = true;
+  return FALSE;
+}
+
+}  // namespace
+
+UINT ShownBoxFlags(HWND box) {
+  // The buttons a box has not are not made (or are destroyed).
+  unsigned buttons = 0;
+  for (int id : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO})
+    if (GetDlgItem(box, id)) buttons |= 1u << id;
+  struct Set {
+    unsigned buttons;
+    UINT flag;
+  };
+  const Set sets[] = {
+      {1u << IDOK, MB_OK},
+      {1u << IDOK | 1u << IDCANCEL, MB_OKCANCEL},
+      {1u << IDABORT | 1u << IDRETRY | 1u << IDIGNORE, MB_ABORTRETRYIGNORE},
+      {1u << IDYES | 1u << IDNO | 1u << IDCANCEL, MB_YESNOCANCEL},
+      {1u << IDYES | 1u << IDNO, MB_YESNO},
+      {1u << IDRETRY | 1u << IDCANCEL, MB_RETRYCANCEL},
+  };
+  // Buttons that make none of the sets show as MB_TYPEMASK: never equal to
+  // a box's flags.
+  UINT flags = MB_TYPEMASK;
+  for (const Set& set : sets)
+    if (set.buttons == buttons) flags = set.flag;
+  const struct {
+    LPCSTR icon;
+    UINT flag;
+  } icons[] = {{IDI_HAND, MB_ICONHAND}, {IDI_QUESTION, MB_ICONQUESTION},
+               {IDI_EXCLAMATION, MB_ICONEXCLAMATION}, {IDI_ASTERISK, MB_ICONASTERISK}};
+  for (const auto& icon : icons) {
+    IconSearch search{LoadIconA(nullptr, icon.icon), false};
+    EnumChildWindows(box, FindIcon, reinterpret_cast<LPARAM>(&search));
+    if (search.found) flags |= icon.flag;
+  }
+  return flags;
+}
+
+bool AnswerBoxesUntil(DWORD process_id, const std::vector<BoxReply>& replies, const std::function<bool()>& done,
+                      DWORD timeout_ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (done()) return true;
+    if (GetTickCount() - start >= timeout_ms) return false;
+    for (const BoxReply& reply : replies)
+      if (const HWND box = WaitForDialog(process_id, reply.caption, 0)) PressDialogButton(box, reply.button);
+    Sleep(20);
+  }
+}
+
 bool WaitUntilGone(HWND window, DWORD timeout_ms) {
   const DWORD start = GetTickCount();
   for (;;) {

@@ -32,6 +32,24 @@ using WhileBoxOpen = std::function<void(HWND box, const SeenBox& seen)>;
 SeenBox AnswerBox(DWORD process_id, int button = IDOK, DWORD timeout_ms = kBoxTimeout,
                   const std::string& caption = "", const WhileBoxOpen& while_open = nullptr);
 
+// The MB_ flags a box of this process shows, as read back from it: its
+// buttons (MB_OK, MB_YESNO, ...) and its stock icon (MB_ICONERROR, ...).
+// Another process's icon cannot be compared, so only ours.
+UINT ShownBoxFlags(HWND box);
+
+// How the boxes of one caption are answered.
+struct BoxReply {
+  std::string caption;
+  int button;
+};
+
+// Answers every box of the process that a reply names, as often as one
+// comes, until done() holds; false when it still does not after timeout_ms.
+// For what a failed script leaves open: a box inside a dialog's own modal
+// loop is answered like any other.
+bool AnswerBoxesUntil(DWORD process_id, const std::vector<BoxReply>& replies, const std::function<bool()>& done,
+                      DWORD timeout_ms = kBoxTimeout);
+
 // Waits until the window is closed or hidden; false when it is still there.
 bool WaitUntilGone(HWND window, DWORD timeout_ms = kBoxTimeout);
 

@@ -28,7 +28,7 @@ ConsoleRun RunConsoleProgram(const std::string& exe, const std::string& argument
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
                         &info))
       return run;
-    const TFileHandle process(info.hProcess), thread(info.hThread);
+    const TKernelHandle process(info.hProcess), thread(info.hThread);
     if (WaitForSingleObject(info.hProcess, timeout_ms) == WAIT_OBJECT_0) {
       GetExitCodeProcess(info.hProcess, &run.exit_code);
     } else {

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "identity/identity_record.h"
+#include "platform/handles_win.h"
 #include "packs_under_test.h"
 
 PackUnderTest PackOfInstaller(const std::string& installer) {
   PackUnderTest pack;
   pack.installer = installer;
-  HMODULE exe = LoadLibraryExA(installer.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  const TModuleHandle image(
+      LoadLibraryExA(installer.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+  const HMODULE exe = image.Get();
   if (!exe) {
     ADD_FAILURE() << installer << " cannot be loaded as an image";
     return pack;
@@ -20,7 +23,6 @@ PackUnderTest PackOfInstaller(const std::string& installer) {
   IdentityRecord record;
   const char* read = data ? ParseIdentityRecord(data, SizeofResource(exe, found), &record) : "no PACKIDENTITY resource";
   const std::string fault = read ? read : "";
-  FreeLibrary(exe);
   if (!fault.empty()) {
     ADD_FAILURE() << installer << ": " << fault;
     return pack;

@@ -1,6 +1,8 @@
 #include "tests/support/paint_surface_win.h"
 
-PaintSurface::PaintSurface(int width, int height) : width_(width), height_(height) {
+namespace {
+
+HBITMAP TopDownDib(HDC dc, int width, int height, uint32_t** bits) {
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -8,18 +10,17 @@ PaintSurface::PaintSurface(int width, int height) : width_(width), height_(heigh
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  dc_ = CreateCompatibleDC(nullptr);
-  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bits_ = static_cast<uint32_t*>(bits);
-  previous_ = SelectObject(dc_, bitmap_);
+  void* start = nullptr;
+  const HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &start, nullptr, 0);
+  *bits = static_cast<uint32_t*>(start);
+  return dib;
 }
 
-PaintSurface::~PaintSurface() {
-  SelectObject(dc_, previous_);
-  DeleteObject(bitmap_);
-  DeleteDC(dc_);
-}
+}  // namespace
+
+PaintSurface::PaintSurface(int width, int height)
+    : width_(width), height_(height), bitmap_(TopDownDib(dc_.Get(), width, height, &bits_)),
+      selection_(dc_.Get(), bitmap_.Get()) {}
 
 uint32_t PaintSurface::Pixel(int x, int y) const {
   GdiFlush();

@@ -5,14 +5,15 @@
 
 #include <cstdint>
 
+#include "platform/handles_win.h"
+
 class PaintSurface {
  public:
   PaintSurface(int width, int height);
   PaintSurface(const PaintSurface&) = delete;
   PaintSurface& operator=(const PaintSurface&) = delete;
-  ~PaintSurface();
 
-  HDC Dc() const { return dc_; }
+  HDC Dc() const { return dc_.Get(); }
   int Width() const { return width_; }
   int Height() const { return height_; }
   // Plain RGB, red in the low byte.
@@ -21,8 +22,9 @@ class PaintSurface {
 
  private:
   int width_, height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
   uint32_t* bits_ = nullptr;
+  // Given back in reverse: the DIB selected out, deleted, then the DC.
+  TMemoryDC dc_;
+  TBitmapObject bitmap_;
+  TObjectSelection selection_;
 };

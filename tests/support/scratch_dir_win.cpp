@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/handles_win.h"
+
 namespace {
 
 std::string TempRoot() {
@@ -71,24 +73,22 @@ bool IsDirectory(const std::string& path) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::string();
+  const TFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::string();
   std::string data;
   char buffer[65536];
   DWORD done = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &done, nullptr) && done > 0) data.append(buffer, done);
-  CloseHandle(file);
+  while (ReadFile(file.Get(), buffer, sizeof(buffer), &done, nullptr) && done > 0) data.append(buffer, done);
   return data;
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& data) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const TFileHandle file(
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   DWORD done = 0;
-  const bool ok = WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &done, nullptr) && done == data.size();
-  CloseHandle(file);
-  return ok;
+  return WriteFile(file.Get(), data.data(), static_cast<DWORD>(data.size()), &done, nullptr) && done == data.size();
 }
 
 std::string PatternBytes(size_t size, unsigned seed) {

@@ -1,5 +1,6 @@
 #include "tests/support/sheet_module_win.h"
 
+#include "platform/module_path.h"
 #include "tests/common/packed_dib.h"
 
 namespace {
@@ -33,19 +34,13 @@ std::vector<uint8_t> MakeTestSheet(int width, int height) {
 }
 
 SheetModule::SheetModule(const std::vector<uint8_t>* pack) {
-  char exe[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
   const std::string path = dir_ / "sheet.exe";
-  CopyFileA(exe, path.c_str(), FALSE);
+  CopyFileA(ApplicationExeName().c_str(), path.c_str(), FALSE);
   // Dropping every resource first leaves only the one written here.
   HANDLE update = BeginUpdateResourceA(path.c_str(), TRUE);
   if (update && pack)
     UpdateResourceA(update, RT_BITMAP, "PACK", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
                     const_cast<uint8_t*>(pack->data()), static_cast<DWORD>(pack->size()));
   if (update) EndUpdateResourceA(update, FALSE);
-  module_ = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-}
-
-SheetModule::~SheetModule() {
-  if (module_) FreeLibrary(module_);
+  module_.Reset(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
 }

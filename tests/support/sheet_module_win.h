@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/handles_win.h"
 #include "tests/support/scratch_dir_win.h"
 
 // 8 bits per pixel, rows bottom-up. Face columns 0 to 7 show a pattern of
@@ -25,12 +26,9 @@ class SheetModule {
  public:
   // Null: a module without the resource.
   explicit SheetModule(const std::vector<uint8_t>* pack);
-  SheetModule(const SheetModule&) = delete;
-  SheetModule& operator=(const SheetModule&) = delete;
-  ~SheetModule();
-  HINSTANCE Handle() const { return module_; }
+  HINSTANCE Handle() const { return module_.Get(); }
 
  private:
   ScratchDir dir_;  // holds the module's file
-  HMODULE module_ = nullptr;
+  TModuleHandle module_;
 };

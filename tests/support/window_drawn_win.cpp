@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/handles_win.h"
+
 namespace {
 
 constexpr DWORD kPollMs = 100;
@@ -42,34 +44,30 @@ std::vector<DWORD> Capture(HWND window) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   std::vector<DWORD> pixels;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
+  const TWindowDC screen;
+  const TMemoryDC memory(screen.Get());
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const TBitmapObject bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (memory && bitmap) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    if (BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY)) {
+    const TObjectSelection selected(memory.Get(), bitmap.Get());
+    if (BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), r.left, r.top, SRCCOPY)) {
       GdiFlush();
       const DWORD* first = static_cast<const DWORD*>(bits);
       pixels.assign(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
     }
-    SelectObject(memory, old);
   }
-  if (bitmap) DeleteObject(bitmap);
-  if (memory) DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
   return pixels;
 }
 
 }  // namespace
 
 std::string WaitUntilDrawn(HWND window, DWORD process_id, bool maximised, DWORD timeout_ms) {
-  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, process_id);
+  const TKernelHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, process_id));
   const DWORD start = GetTickCount();
   std::vector<DWORD> previous;
   std::string waiting;
   for (;;) {
-    waiting = Pending(window, maximised, process);
+    waiting = Pending(window, maximised, process.Get());
     if (waiting.empty()) {
       std::vector<DWORD> capture = Capture(window);
       // Equal to the look before, with nothing pending in between: no
@@ -83,7 +81,6 @@ std::string WaitUntilDrawn(HWND window, DWORD process_id, bool maximised, DWORD 
     if (GetTickCount() - start >= timeout_ms) break;
     Sleep(kPollMs);
   }
-  if (process) CloseHandle(process);
   if (waiting.empty()) return waiting;
   return "not drawn within " + std::to_string(timeout_ms / 1000) + " s: still waiting for " + waiting;
 }

@@ -102,27 +102,28 @@ ChildProcess::ChildProcess(const std::string& exe, const std::string& args) {
   std::string command = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
   STARTUPINFOA si = {};
   si.cb = sizeof(si);
-  if (!CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info_))
-    info_ = {};
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info)) return;
+  process_.Reset(info.hProcess);
+  thread_.Reset(info.hThread);
+  id_ = info.dwProcessId;
 }
 
 ChildProcess::~ChildProcess() {
-  if (!info_.hProcess) return;
-  if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
-    TerminateProcess(info_.hProcess, 1);
-    WaitForSingleObject(info_.hProcess, 5000);
+  if (!process_) return;
+  if (WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) {
+    TerminateProcess(process_.Get(), 1);
+    WaitForSingleObject(process_.Get(), 5000);
   }
-  CloseHandle(info_.hThread);
-  CloseHandle(info_.hProcess);
 }
 
 HWND ChildProcess::WaitForWindow(const std::string& caption, DWORD timeout_ms) const {
-  return WaitForTopWindow(info_.dwProcessId, nullptr, caption, timeout_ms, info_.hProcess);
+  return WaitForTopWindow(id_, nullptr, caption, timeout_ms, process_.Get());
 }
 
 DWORD ChildProcess::WaitForExit(DWORD timeout_ms) {
-  if (WaitForSingleObject(info_.hProcess, timeout_ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
+  if (WaitForSingleObject(process_.Get(), timeout_ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
   DWORD code = STILL_ACTIVE;
-  GetExitCodeProcess(info_.hProcess, &code);
+  GetExitCodeProcess(process_.Get(), &code);
   return code;
 }

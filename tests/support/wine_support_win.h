@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/handles_win.h"
+
 // Finds a visible dialog-class window ("#32770") of the given process whose
 // caption matches (empty: any caption); waits up to timeout_ms.
 HWND WaitForDialog(DWORD process_id, const std::string& caption, DWORD timeout_ms);
@@ -21,15 +23,16 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();
-  bool Started() const { return info_.hProcess != nullptr; }
-  DWORD Id() const { return info_.dwProcessId; }
+  bool Started() const { return static_cast<bool>(process_); }
+  DWORD Id() const { return id_; }
   // Top-level visible window of the process with that caption.
   HWND WaitForWindow(const std::string& caption, DWORD timeout_ms) const;
   // Exit code, or STILL_ACTIVE when it did not end in time.
   DWORD WaitForExit(DWORD timeout_ms);
 
  private:
-  PROCESS_INFORMATION info_ = {};
+  TKernelHandle process_, thread_;
+  DWORD id_ = 0;
 };
 
 // Finds a child window by class name and text, at any depth.

@@ -6,6 +6,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/graphics_win.h"
+#include "platform/handles_win.h"
 #include "tests/support/gdi_log_win.h"
 #include "tests/support/paint_surface_win.h"
 #include "tests/support/sheet_module_win.h"
@@ -51,7 +52,7 @@ struct DcState {
   COLORREF text, back;
   int rop2, back_mode, save_level;
   bool clipped;
-  HRGN clip;  // owned copy, or null
+  TRegionObject clip;  // a copy
 };
 
 DcState ReadDcState(HDC dc) {
@@ -66,13 +67,13 @@ DcState ReadDcState(HDC dc) {
   s.back_mode = GetBkMode(dc);
   s.save_level = SaveDC(dc);
   RestoreDC(dc, -1);
-  s.clip = CreateRectRgn(0, 0, 0, 0);
-  s.clipped = GetClipRgn(dc, s.clip) == 1;
+  s.clip.Reset(CreateRectRgn(0, 0, 0, 0));
+  s.clipped = GetClipRgn(dc, s.clip.Get()) == 1;
   return s;
 }
 
 void ExpectSameDcState(HDC dc, const DcState& before) {
-  DcState after = ReadDcState(dc);
+  const DcState after = ReadDcState(dc);
   EXPECT_EQ(after.brush, before.brush);
   EXPECT_EQ(after.pen, before.pen);
   EXPECT_EQ(after.font, before.font);
@@ -84,10 +85,8 @@ void ExpectSameDcState(HDC dc, const DcState& before) {
   EXPECT_EQ(after.save_level, before.save_level);
   EXPECT_EQ(after.clipped, before.clipped);
   if (after.clipped && before.clipped) {
-    EXPECT_TRUE(EqualRgn(after.clip, before.clip));
+    EXPECT_TRUE(EqualRgn(after.clip.Get(), before.clip.Get()));
   }
-  DeleteObject(after.clip);
-  DeleteObject(before.clip);
 }
 
 void ExpectAllDeleted(const std::vector<HANDLE>& handles) {
@@ -129,12 +128,12 @@ TEST(FillCornerGradient, SystemColoursAreTakenAtTheirCurrentValue) {
 
 TEST(FillCornerGradient, OneBrushPerStepAndTheDcLeftAsItWas) {
   PaintSurface s(688, 453);
-  HPEN pen = CreatePen(PS_DASH, 1, RGB(1, 2, 3));
-  HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
-  HGDIOBJ old_pen = SelectObject(s.Dc(), pen);
-  HGDIOBJ old_brush = SelectObject(s.Dc(), brush);
-  HRGN clip = CreateRectRgn(0, 0, 500, 400);
-  SelectClipRgn(s.Dc(), clip);
+  const TPenObject pen(CreatePen(PS_DASH, 1, RGB(1, 2, 3)));
+  const TBrushObject brush(CreateSolidBrush(RGB(4, 5, 6)));
+  const TObjectSelection pen_selected(s.Dc(), pen.Get());
+  const TObjectSelection brush_selected(s.Dc(), brush.Get());
+  const TRegionObject clip(CreateRectRgn(0, 0, 500, 400));
+  SelectClipRgn(s.Dc(), clip.Get());
   const DcState before = ReadDcState(s.Dc());
   std::vector<HANDLE> made;
   {
@@ -158,11 +157,6 @@ TEST(FillCornerGradient, OneBrushPerStepAndTheDcLeftAsItWas) {
   ExpectSameDcState(s.Dc(), before);
   // The clip region stays in force: nothing painted outside it.
   EXPECT_EQ(s.Pixel(600, 420), 0u);
-  SelectObject(s.Dc(), old_pen);
-  SelectObject(s.Dc(), old_brush);
-  DeleteObject(pen);
-  DeleteObject(brush);
-  DeleteObject(clip);
 }
 
 TEST(FillCornerGradient, ZeroSizedRectanglePaintsNothingYetMakesEveryBrush) {
@@ -404,8 +398,8 @@ TEST_F(DeckPaint, OverlappingCardsLieRowByRowLeftToRight) {
 
 TEST_F(DeckPaint, LeavesTheDcAsItWasAndDeletesWhatItMade) {
   PaintSurface s(688, 453);
-  HRGN clip = CreateRectRgn(0, 0, 688, 453);
-  SelectClipRgn(s.Dc(), clip);
+  const TRegionObject clip(CreateRectRgn(0, 0, 688, 453));
+  SelectClipRgn(s.Dc(), clip.Get());
   const DcState before = ReadDcState(s.Dc());
   GdiLog log;
   {
@@ -427,7 +421,6 @@ TEST_F(DeckPaint, LeavesTheDcAsItWasAndDeletesWhatItMade) {
   EXPECT_TRUE(log.Alive().empty());
   ExpectAllDeleted(log.Created());
   ExpectSameDcState(s.Dc(), before);
-  DeleteObject(clip);
 }
 
 TEST_F(DeckPaint, EachPaintLoadsTheSheetAfresh) {

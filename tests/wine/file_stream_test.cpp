@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/exceptions.h"
+#include "platform/handles_win.h"
 #include "tests/support/scratch_dir_win.h"
 
 namespace {
@@ -27,11 +28,9 @@ Raised RaisedBy(const std::function<void()>& call) {
 
 // What another program gets when it opens the file.
 bool OthersCanOpen(const std::string& path, DWORD access) {
-  HANDLE file = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
+  const TFileHandle file(CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return static_cast<bool>(file);
 }
 
 class FileStreamTest : public ::testing::Test {
@@ -95,11 +94,11 @@ TEST_F(FileStreamTest, FailuresNameTheFile) {
 
 TEST_F(FileStreamTest, ReadingIsRefusedWhileSomeoneWrites) {
   const std::string path = dir / "busy.bin";
-  HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  TFileHandle writer(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(writer);
   const Raised raised = RaisedBy([&] { TFileStream stream(path, fmOpenRead | fmShareDenyWrite); });
-  CloseHandle(writer);
+  writer.Reset();
   EXPECT_EQ(raised.message, "Cannot open file " + path);
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/handles_win.h"
+#include "platform/module_path.h"
 #include "tests/support/packs_under_test_win.h"
 #include "tests/support/scratch_dir_win.h"
 #include "tools/packcheck/pack_image.h"
@@ -287,12 +288,9 @@ bool Readable(const uint8_t* at, size_t n) {
 
 // Whether the game reads the card sheet from the file, and if not, why.
 std::string LoaderFault(const std::string& path) {
-  const HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (!module) return "LoadLibraryEx refuses it";
-  struct Free {
-    HMODULE m;
-    ~Free() { FreeLibrary(m); }
-  } free_module{module};
+  const TModuleHandle loaded_module(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  if (!loaded_module) return "LoadLibraryEx refuses it";
+  const HMODULE module = loaded_module.Get();
   const HRSRC found = FindResourceA(module, "PACK", MAKEINTRESOURCEA(2));
   if (!found) return "FindResource finds no PACK";
   const HGLOBAL loaded = LoadResource(module, found);
@@ -302,12 +300,11 @@ std::string LoaderFault(const std::string& path) {
   if (!Readable(bytes, std::min<DWORD>(size, kSheetRead))) return "the resource's bytes cannot be read";
   const std::string sheet = CheckCardSheet(bytes, size);
   if (!sheet.empty()) return "the card sheet: " + sheet;
-  const HBITMAP bitmap =
-      static_cast<HBITMAP>(LoadImageA(module, "PACK", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  const TBitmapObject bitmap(
+      static_cast<HBITMAP>(LoadImageA(module, "PACK", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   if (!bitmap) return "LoadImage fails";
   BITMAP info{};
-  GetObjectA(bitmap, sizeof info, &info);
-  DeleteObject(bitmap);
+  GetObjectA(bitmap.Get(), sizeof info, &info);
   if (info.bmWidth != 639 || info.bmHeight != 384 || info.bmBitsPixel != 8)
     return "LoadImage gives a bitmap of another shape";
   return "";
@@ -338,9 +335,9 @@ bool RunChild(const std::string& results, size_t from, size_t to, DWORD copy_lim
   SetEnvironmentVariableA(kFromVariable, std::to_string(from).c_str());
   SetEnvironmentVariableA(kToVariable, std::to_string(to).c_str());
   SetEnvironmentVariableA(kOutVariable, results.c_str());
-  char self[MAX_PATH];
-  if (!GetModuleFileNameA(nullptr, self, MAX_PATH)) return false;
-  std::string command = std::string("\"") + self + "\" --gtest_filter=PackcheckLoader.Child";
+  const std::string self = ApplicationExeName();
+  if (self.empty()) return false;
+  std::string command = "\"" + self + "\" --gtest_filter=PackcheckLoader.Child";
   // Its output goes nowhere: without standard handles it would wait for a
   // console of its own.
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
@@ -352,31 +349,30 @@ bool RunChild(const std::string& results, size_t from, size_t to, DWORD copy_lim
   startup.hStdOutput = nowhere.Get();
   startup.hStdError = nowhere.Get();
   PROCESS_INFORMATION info{};
-  const bool started =
-      CreateProcessA(self, &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info);
+  const bool started = CreateProcessA(self.c_str(), &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                      nullptr, &startup, &info);
   SetEnvironmentVariableA(kFromVariable, nullptr);
   if (!started) return false;
-  CloseHandle(info.hThread);
+  const TKernelHandle process(info.hProcess), thread(info.hThread);
   size_t size = FileSize(results);
   DWORD still = 0;
   bool ended = true;
   // Until the child notes its start, minutes on a busy machine.
   DWORD limit = kStartLimitMs;
   constexpr DWORD kPoll = 100;
-  while (WaitForSingleObject(info.hProcess, kPoll) == WAIT_TIMEOUT) {
+  while (WaitForSingleObject(process.Get(), kPoll) == WAIT_TIMEOUT) {
     const size_t now = FileSize(results);
     if (now != size) {
       size = now;
       still = 0;
       limit = copy_limit;
     } else if ((still += kPoll) >= limit) {
-      TerminateProcess(info.hProcess, 3);
-      WaitForSingleObject(info.hProcess, 10000);
+      TerminateProcess(process.Get(), 3);
+      WaitForSingleObject(process.Get(), 10000);
       ended = false;
       break;
     }
   }
-  CloseHandle(info.hProcess);
   return ended;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/application_win.h"
 #include "platform/exceptions.h"
+#include "platform/handles_win.h"
 #include "store/reg_store_win.h"
 #include "store/store_module_win.h"
 #include "tests/support/box_answerer_win.h"
@@ -277,10 +278,9 @@ TEST_F(RegStoreTest, AnotherThreadReportsAKeyLeftOpenThenIsTurnedAway) {
   ASSERT_NE(leftOpen, nullptr);
 
   OtherThreadResults results{&store, {}};
-  HANDLE thread = CreateThread(nullptr, 0, CallStoreFromOtherThread, &results, 0, nullptr);
-  ASSERT_NE(thread, nullptr);
-  const bool ended = WaitPumpingMessages(thread, 30000);
-  CloseHandle(thread);
+  const TKernelHandle thread(CreateThread(nullptr, 0, CallStoreFromOtherThread, &results, 0, nullptr));
+  ASSERT_TRUE(thread);
+  const bool ended = WaitPumpingMessages(thread.Get(), 30000);
   ASSERT_TRUE(ended);
 
   EXPECT_FALSE(results.raised);

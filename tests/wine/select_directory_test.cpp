@@ -27,8 +27,11 @@ struct ScriptFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A visible dialog of this process with the caption, or nullptr.
-HWND FindDialog(const char* caption) { return WaitForDialog(GetCurrentProcessId(), caption, 0); }
+// A box as the user saw it.
+struct ShownBox {
+  SeenBox box;
+  UINT flags = 0;  // read back from the box
+};
 
 // What the user does, from a thread of its own. A step that does not see
 // what it waits for throws ScriptFailure.
@@ -70,21 +73,20 @@ class DialogUser {
     if (!GetDlgItem(dialog, id)) throw ScriptFailure("no button " + std::to_string(id));
     PressDialogButton(dialog, id);
   }
-  void Answer(const char* caption, int id) {
-    const SeenBox box = AnswerBox(GetCurrentProcessId(), id, kWaitMs, caption, [id](HWND open, const SeenBox&) {
+  // The box of that caption, read and answered with the button.
+  ShownBox Answer(const char* caption, int id) {
+    ShownBox shown;
+    shown.box = AnswerBox(GetCurrentProcessId(), id, kWaitMs, caption, [id, &shown](HWND open, const SeenBox&) {
+      shown.flags = ShownBoxFlags(open);
       if (!GetDlgItem(open, id)) throw ScriptFailure("no button " + std::to_string(id));
     });
-    if (!box.shown) throw ScriptFailure(std::string("no dialog \"") + caption + "\"");
-    if (!box.closed) throw ScriptFailure("window did not close");
+    if (!shown.box.shown) throw ScriptFailure(std::string("no dialog \"") + caption + "\"");
+    if (!shown.box.closed) throw ScriptFailure("window did not close");
+    return shown;
   }
   // The next error box, read and closed with OK. (Any caption would find
   // the directory dialog itself; a "Confirm" instead is left to the clean-up.)
-  SeenBox NextBox() {
-    const SeenBox box = AnswerBox(GetCurrentProcessId(), IDOK, kWaitMs, "Error");
-    if (!box.shown) throw ScriptFailure("no box \"Error\"");
-    if (!box.closed) throw ScriptFailure("box \"" + box.caption + "\" did not close with OK: " + box.text);
-    return box;
-  }
+  ShownBox NextBox() { return Answer("Error", IDOK); }
   void Select(HWND list, const std::string& entry) {
     const LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                        reinterpret_cast<LPARAM>(entry.c_str()));
@@ -117,6 +119,17 @@ class DialogUser {
   }
 };
 
+constexpr char kCreateQuestion[] = "The specified directory does not exist. Create it?";
+constexpr UINT kQuestionFlags = MB_YESNO | MB_ICONQUESTION;
+constexpr UINT kErrorFlags = MB_OK | MB_ICONERROR;
+
+// The box that asks before a directory is made.
+void ExpectCreateQuestion(const ShownBox& shown, const std::string& where = "") {
+  EXPECT_EQ(shown.box.caption, "Confirm") << where;
+  EXPECT_EQ(shown.box.text, kCreateQuestion) << where;
+  EXPECT_EQ(shown.flags, kQuestionFlags) << where;
+}
+
 struct DialogRun {
   bool ok = false;
   std::string directory;     // after the call
@@ -141,13 +154,8 @@ DialogRun RunDialog(const std::string& start, unsigned options,
     } catch (const ScriptFailure& e) {
       run.scriptFailure = e.what();
     }
-    const DWORD begin = GetTickCount();
-    while (!returned && GetTickCount() - begin < kWaitMs) {
-      if (HWND box = FindDialog("Confirm")) PostMessageA(box, WM_COMMAND, IDNO, 0);
-      if (HWND box = FindDialog("Error")) PostMessageA(box, WM_COMMAND, IDOK, 0);
-      if (HWND dialog = FindDialog("Select Directory")) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-      Sleep(50);
-    }
+    AnswerBoxesUntil(GetCurrentProcessId(), {{"Confirm", IDNO}, {"Error", IDOK}, {"Select Directory", IDCANCEL}},
+                     [&] { return returned.load(); }, kWaitMs);
   });
   run.directory = start;
   try {
@@ -259,18 +267,22 @@ TEST_F(SelectDirectoryTest, ReturnsTheTypedExistingDirectory) {
 
 TEST_F(SelectDirectoryTest, NewDirectoryIsCreatedOnlyAfterYes) {
   const std::string typed = tree / "new\\nested\\deep";
+  std::vector<ShownBox> boxes;
   const DialogRun run = RunDialog(tree.Path(), 7, [&](DialogUser& u) {
     HWND dialog = u.Dialog();
     u.TypeName(dialog, typed);
     u.Press(dialog, IDOK);
-    u.Answer("Confirm", IDNO);
+    boxes.push_back(u.Answer("Confirm", IDNO));
     u.ExpectOpen(dialog, "No");
     u.Check(!IsDirectory(tree / "new"), "created after No");
     u.Press(dialog, IDOK);
-    u.Answer("Confirm", IDYES);
+    boxes.push_back(u.Answer("Confirm", IDYES));
     u.WaitUntilGone(dialog);
   });
   EXPECT_EQ(run.scriptFailure, "");
+  ASSERT_EQ(boxes.size(), 2u);
+  ExpectCreateQuestion(boxes[0], "answered No");
+  ExpectCreateQuestion(boxes[1], "answered Yes");
   EXPECT_TRUE(run.ok);
   EXPECT_EQ(run.directory, typed);
   EXPECT_TRUE(IsDirectory(typed));
@@ -305,23 +317,23 @@ TEST_F(SelectDirectoryTest, DirectoryThatCannotBeCreatedKeepsTheDialogOpen) {
   // What the system says when asked to make a directory where the file is.
   ASSERT_FALSE(CreateDirectoryA((tree / "blocker").c_str(), nullptr));
   const std::string reason = SysErrorMessage(GetLastError());
-  std::string error;
+  ShownBox question, error;
   const DialogRun run = RunDialog(tree.Path(), 7, [&](DialogUser& u) {
     HWND dialog = u.Dialog();
     u.TypeName(dialog, tree / "blocker\\sub");
     u.Press(dialog, IDOK);
-    u.Answer("Confirm", IDYES);
-    HWND box = u.WaitFor("Error");
-    error = DialogText(box);
-    u.Press(box, IDOK);
-    u.WaitUntilGone(box);
+    question = u.Answer("Confirm", IDYES);
+    error = u.NextBox();
     u.ExpectOpen(dialog, "a failed create");
     u.Press(dialog, IDCANCEL);
     u.WaitUntilGone(dialog);
   });
   ExpectCancelled(run, tree.Path());
+  ExpectCreateQuestion(question);
   // The first directory on the way that could not be made gives the reason.
-  EXPECT_EQ(error, "Unable to create directory " + (tree / "blocker\\sub") + "\r\n" + reason);
+  EXPECT_EQ(error.box.caption, "Error");
+  EXPECT_EQ(error.box.text, "Unable to create directory " + (tree / "blocker\\sub") + "\r\n" + reason);
+  EXPECT_EQ(error.flags, kErrorFlags);
   EXPECT_TRUE(FileExists(tree / "blocker"));
 }
 
@@ -375,7 +387,7 @@ TEST_F(SelectDirectoryTest, NamesThatCannotBeUsedAreRefusedWithTheReason) {
   for (const Case& c : cases) {
     const std::string where = "typed \"" + c.box + "\"";
     if (c.typed.find(foreign) != std::wstring::npos && Spellable(foreign)) continue;  // a UTF-8 system
-    SeenBox box;
+    ShownBox box;
     const DialogRun run = RunDialog(tree.Path(), 7, [&](DialogUser& u) {
       HWND dialog = u.Dialog();
       u.TypeName(dialog, c.typed);
@@ -386,8 +398,9 @@ TEST_F(SelectDirectoryTest, NamesThatCannotBeUsedAreRefusedWithTheReason) {
       u.WaitUntilGone(dialog);
     });
     ExpectCancelled(run, tree.Path(), where);
-    EXPECT_EQ(box.caption, "Error") << where;
-    EXPECT_EQ(box.text, c.box) << where;
+    EXPECT_EQ(box.box.caption, "Error") << where;
+    EXPECT_EQ(box.box.text, c.box) << where;
+    EXPECT_EQ(box.flags, kErrorFlags) << where;
     EXPECT_EQ(tree.Names(), before) << where;
   }
   EXPECT_FALSE(IsDirectory(drive + "\\games"));

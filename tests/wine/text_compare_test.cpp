@@ -34,13 +34,66 @@ std::vector<std::pair<std::string, std::string>> ComparedTexts() {
   return pairs;
 }
 
-TEST(TextCompare, AnsiCompareTextIsTheLocalesCaseInsensitiveComparison) {
+struct Ordering {
+  const char* a;
+  const char* b;
+  int sign;  // of AnsiCompareText(a, b)
+};
+
+void ExpectOrderings(const std::vector<Ordering>& orderings) {
+  for (const Ordering& o : orderings) {
+    EXPECT_EQ(Sign(AnsiCompareText(o.a, o.b)), o.sign) << "[" << o.a << "] [" << o.b << "]";
+    EXPECT_EQ(Sign(AnsiCompareText(o.b, o.a)), -o.sign) << "[" << o.b << "] [" << o.a << "]";
+  }
+}
+
+// Orders that a comparison of bytes, or one that folds only ASCII, gets
+// wrong.
+TEST(TextCompare, AnsiCompareTextOrdersAsTheLocaleDoesIgnoringCase) {
+  ExpectOrderings({
+      {"a", "B", -1},  // bytes put every capital first
+      {"apple", "Banana", -1},
+      {"Zebra", "apple", 1},
+      {"a", "A", 0},
+      {"Registry Error", "REGISTRY ERROR", 0},
+      {"9", "a", -1},  // digits before letters
+      {"0", "A", -1},
+      {"Pack9", "PackA", -1},
+      {"", "a", -1},  // the empty text first
+      {"", "0", -1},
+      {"Pack", "Pack1", -1},  // a text before its longer versions
+      {"\xC0", "\xE0", 0},  // the same letter in the two cases
+  });
+}
+
+// Windows-1251: Cyrillic after Latin, each letter equal to its capital, and
+// yo beside ye, not where its code puts it.
+TEST(TextCompare, CyrillicOrdersAsTheAlphabetIgnoringCase) {
+  if (GetACP() != 1251) GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not Windows-1251";
+  ExpectOrderings({
+      {"\xE0", "\xE1", -1},  // a, be
+      {"\xC1", "\xE0", 1},   // a capital after a small letter before it
+      {"z", "\xE0", -1},
+      {"Z", "\xC0", -1},
+      {"\xE0", "\xFF", -1},  // a, ya
+      {"\xC0", "\xFF", -1},
+      {"\xDF", "\xFF", 0},  // YA, ya
+      {"\xA8", "\xB8", 0},  // YO, yo
+      {"\xE5", "\xB8", -1},  // ye, yo
+      {"\xB8", "\xE6", -1},  // yo, zhe
+      {"\xA8\xEB\xEA\xE0", "\xB8\xCB\xCA\xC0", 0},
+      {"\xC5\xEB\xEA\xE0", "\xB8\xEB\xEA\xE0", -1},
+  });
+}
+
+// AnsiSameText and AnsiCaseKey take as the same exactly the texts that
+// AnsiCompareText does.
+TEST(TextCompare, SameTextAndCaseKeysAgreeWithTheComparison) {
   std::vector<std::string> differing;
   for (const auto& [a, b] : ComparedTexts()) {
-    const int expected = Sign(SystemCompare(a, b));
-    if (Sign(AnsiCompareText(a, b)) != expected || AnsiSameText(a, b) != (expected == 0) ||
-        (AnsiCaseKey(a) == AnsiCaseKey(b)) != (expected == 0))
-      differing.push_back("[" + a + "] [" + b + "] system " + std::to_string(expected));
+    const bool same = AnsiCompareText(a, b) == 0;
+    if (AnsiSameText(a, b) != same || (AnsiCaseKey(a) == AnsiCaseKey(b)) != same)
+      differing.push_back("[" + a + "] [" + b + "] compare says " + (same ? "same" : "differ"));
   }
   EXPECT_EQ(differing, std::vector<std::string>{});
 }

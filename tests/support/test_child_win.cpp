@@ -1,0 +1,80 @@
+#include "tests/support/test_child_win.h"
+
+#include <cstdio>
+
+#include "platform/handles_win.h"
+#include "platform/module_path.h"
+
+namespace {
+
+// Moves what the pipe holds to our output.
+void Drain(HANDLE pipe) {
+  char chunk[4096];
+  DWORD avail = 0, got = 0;
+  while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &avail, nullptr) && avail > 0 &&
+         ReadFile(pipe, chunk, sizeof(chunk), &got, nullptr) && got > 0)
+    fwrite(chunk, 1, got, stdout);
+  fflush(stdout);
+}
+
+// Our environment holds the variables while it lives: a child started
+// meanwhile inherits them.
+class InheritedEnvironment {
+ public:
+  explicit InheritedEnvironment(const ChildEnvironment& environment) : environment_(environment) {
+    for (const auto& [name, value] : environment_) SetEnvironmentVariableA(name.c_str(), value.c_str());
+  }
+  InheritedEnvironment(const InheritedEnvironment&) = delete;
+  InheritedEnvironment& operator=(const InheritedEnvironment&) = delete;
+  ~InheritedEnvironment() {
+    for (const auto& variable : environment_) SetEnvironmentVariableA(variable.first.c_str(), nullptr);
+  }
+
+ private:
+  const ChildEnvironment& environment_;
+};
+
+}  // namespace
+
+TestChildRun RunTestsInChild(const std::string& gtest_filter, const ChildEnvironment& environment, DWORD limit_ms,
+                             const std::function<void()>& while_waiting) {
+  TestChildRun run;
+  const std::string self = ApplicationExeName();
+  if (self.empty()) return run;
+  std::string command = "\"" + self + "\" --gtest_filter=" + gtest_filter;
+  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+  HANDLE read_end = nullptr, write_end = nullptr;
+  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return run;
+  const TKernelHandle output(read_end);
+  TKernelHandle child_output(write_end);
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = si.hStdError = write_end;
+  PROCESS_INFORMATION pi = {};
+  {
+    const InheritedEnvironment variables(environment);
+    run.started = CreateProcessA(self.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  }
+  // Only the child writes now: its end closes the pipe.
+  child_output.Reset();
+  if (!run.started) return run;
+  const TKernelHandle process(pi.hProcess), thread(pi.hThread);
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (while_waiting) while_waiting();
+    run.ended = WaitForSingleObject(process.Get(), 100) == WAIT_OBJECT_0;
+    Drain(output.Get());
+    if (run.ended) {
+      GetExitCodeProcess(process.Get(), &run.exit_code);
+      return run;
+    }
+    if (GetTickCount() - start > limit_ms) {
+      TerminateProcess(process.Get(), 1);
+      WaitForSingleObject(process.Get(), 10000);
+      Drain(output.Get());
+      return run;
+    }
+  }
+}
