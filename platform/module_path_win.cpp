@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/growing_buffer.h"
 #include "platform/wide_text_win.h"
 
 namespace {
@@ -13,13 +14,16 @@ namespace {
 // filling the whole buffer.
 template <class Char, class Call>
 std::basic_string<Char> ModuleFileName(Call call) {
-  for (DWORD size = MAX_PATH; size <= 65536; size *= 2) {
+  std::basic_string<Char> name;
+  const bool read = ReadIntoGrowingBuffer(MAX_PATH, 65536, [&](size_t size) {
     std::vector<Char> buf(size, Char());
-    const DWORD n = call(buf.data(), size);
-    if (n == 0) return {};
-    if (n < size) return std::basic_string<Char>(buf.data(), n);
-  }
-  return {};
+    const DWORD n = call(buf.data(), static_cast<DWORD>(size));
+    if (n == 0) return TBufferRead{TBufferRead::Failed};
+    if (n >= size) return TBufferRead{TBufferRead::TooSmall};
+    name.assign(buf.data(), n);
+    return TBufferRead{TBufferRead::Read};
+  });
+  return read ? name : std::basic_string<Char>();
 }
 
 }  // namespace

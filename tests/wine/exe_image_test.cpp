@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/handles_win.h"
 #include "tests/support/packs_under_test_win.h"
 
 namespace {
@@ -222,18 +223,22 @@ TEST_F(ExeImage, ImportsOnlyFunctionsWindowsXpHas) {
 }
 
 TEST_F(ExeImage, CarriesManifestVersionAndIcon) {
-  HMODULE exe = LoadLibraryExA(pack_.installer.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  ASSERT_NE(exe, nullptr);
-  HRSRC manifest = FindResourceA(exe, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
-  ASSERT_NE(manifest, nullptr);
-  std::string text(static_cast<const char*>(LockResource(LoadResource(exe, manifest))), SizeofResource(exe, manifest));
+  std::string text;
+  {
+    const TModuleHandle image(
+        LoadLibraryExA(pack_.installer.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    const HMODULE exe = image.Get();
+    ASSERT_NE(exe, nullptr);
+    const HRSRC manifest = FindResourceA(exe, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    ASSERT_NE(manifest, nullptr);
+    text.assign(static_cast<const char*>(LockResource(LoadResource(exe, manifest))), SizeofResource(exe, manifest));
+    EXPECT_NE(FindResourceA(exe, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16)), nullptr);  // RT_VERSION
+    EXPECT_NE(FindResourceA(exe, "MAINICON", MAKEINTRESOURCEA(14)), nullptr);          // RT_GROUP_ICON
+  }
   EXPECT_NE(text.find("level=\"requireAdministrator\""), std::string::npos);
   EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
   EXPECT_NE(text.find("supportedOS"), std::string::npos);
   EXPECT_NE(text.find("<dpiAware"), std::string::npos);
-  EXPECT_NE(FindResourceA(exe, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16)), nullptr);  // RT_VERSION
-  EXPECT_NE(FindResourceA(exe, "MAINICON", MAKEINTRESOURCEA(14)), nullptr);          // RT_GROUP_ICON
-  FreeLibrary(exe);
 
   // Each names the pack, as the file's properties and the system show it.
   EXPECT_NE(text.find("<description>" + XmlText(pack_.title) + " card pack for Zorvanel</description>"),
@@ -256,14 +261,18 @@ TEST_F(ExeImage, CarriesManifestVersionAndIcon) {
 // executable: the resource must be exactly the sheet the build made for
 // the pack.
 TEST_F(ExeImage, CarriesTheCardSheetByteForByte) {
-  HMODULE exe = LoadLibraryExA(pack_.installer.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  ASSERT_NE(exe, nullptr);
-  HRSRC res = FindResourceExA(exe, MAKEINTRESOURCEA(2), "PACK", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
-  ASSERT_NE(res, nullptr);
-  ASSERT_EQ(SizeofResource(exe, res), 246838u);
-  const char* data = static_cast<const char*>(LockResource(LoadResource(exe, res)));
-  std::vector<char> sheet(data, data + 246838);
-  FreeLibrary(exe);
+  std::vector<char> sheet;
+  {
+    const TModuleHandle image(
+        LoadLibraryExA(pack_.installer.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    const HMODULE exe = image.Get();
+    ASSERT_NE(exe, nullptr);
+    const HRSRC res = FindResourceExA(exe, MAKEINTRESOURCEA(2), "PACK", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+    ASSERT_NE(res, nullptr);
+    ASSERT_EQ(SizeofResource(exe, res), 246838u);
+    const char* data = static_cast<const char*>(LockResource(LoadResource(exe, res)));
+    sheet.assign(data, data + 246838);
+  }
 
   BITMAPINFOHEADER h;
   std::memcpy(&h, sheet.data(), sizeof(h));
