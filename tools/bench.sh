@@ -22,7 +22,7 @@ for src in bench/*_win.cpp; do
   case $name in *_bench) benches+=("$name") ;; esac
 done
 echo "build: build/bin/VelmorineSetup.exe and ${#benches[@]} benchmarks"
-quietly cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel ||
+quietly cmake --preset cross ||
   fail "build: configuring the build failed"
 quietly cmake --build build -j"$(nproc)" --target installers "${programs[@]}" ||
   fail "build: compiling the benchmarks failed"

@@ -28,7 +28,7 @@ mkdir -p build
 STEP_LOG=$STEP_LOG bash tools/setup.sh || exit 1
 
 echo "build: build/bin/VelmorineSetup.exe"
-quietly cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel ||
+quietly cmake --preset cross ||
   fail "build: configuring the build failed"
 quietly cmake --build build -j"$(nproc)" --target installers winctl ||
   fail "build: compiling the installer failed"
