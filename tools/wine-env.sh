@@ -1,6 +1,60 @@
 # shellcheck shell=bash
-# Stopping and starting the Wine server of the prefix in WINEPREFIX; sourced
-# by tools/wine-session.sh and by the tests' Wine runner (cmake/wine-run.in).
+# Wine for our scripts, in one place: its environment, a private X display,
+# and starting and stopping the server of the prefix in WINEPREFIX. Sourced
+# by tools/run.sh, tools/bench.sh, tools/wine-session.sh and the tests' Wine
+# runner (tools/wine-run.sh).
+
+# Quiet, with no Mono or Gecko download offered and no debugger started on a
+# crash (a crash then fails a test instead of waiting on a dialog).
+WINE_QUIET_DEBUG=-all
+WINE_QUIET_OVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+
+# Wine's environment for the prefix $1. With "keep" as $2 a WINEDEBUG or
+# WINEDLLOVERRIDES the user set stays: the run script works in the user's own
+# Wine.
+use_wine_prefix() {
+  export WINEPREFIX=$1
+  if [ "${2:-}" = keep ]; then
+    export WINEDEBUG=${WINEDEBUG:-$WINE_QUIET_DEBUG} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-$WINE_QUIET_OVERRIDES}
+  else
+    export WINEDEBUG=$WINE_QUIET_DEBUG WINEDLLOVERRIDES=$WINE_QUIET_OVERRIDES
+  fi
+}
+
+# Starts a private Xvfb for the session folder $1 and exports its DISPLAY.
+# Xvfb picks a free display number itself and writes it once it accepts
+# connections; the folder keeps it (display, as ":N"), its pid (xvfb.pid) and
+# its log (xvfb.log). Fails if it has not answered within $2 seconds.
+start_private_display() {
+  local dir=$1 limit=${2:-30} waited=0 pid
+  mkdir -p "$dir"
+  stop_private_display "$dir"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display.fd" >"$dir/xvfb.log" 2>&1 &
+  pid=$!
+  echo "$pid" >"$dir/xvfb.pid"
+  until [ -s "$dir/display.fd" ]; do
+    if ! kill -0 "$pid" 2>/dev/null || [ "$waited" -ge $((limit * 10)) ]; then
+      echo "wine: the private X display (Xvfb) did not start within $limit s; it said:" >&2
+      tail -n 5 "$dir/xvfb.log" >&2
+      return 1
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  echo ":$(head -n 1 "$dir/display.fd")" >"$dir/display"
+  rm -f "$dir/display.fd"
+  DISPLAY=$(cat "$dir/display")
+  export DISPLAY
+}
+
+# Stops the display start_private_display started in the folder $1, if any.
+stop_private_display() {
+  local dir=$1
+  if [ -f "$dir/xvfb.pid" ]; then
+    kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
+  fi
+  rm -f "$dir/xvfb.pid" "$dir/display" "$dir/display.fd"
+}
 
 # This prefix's Wine processes (server, services, programs), found by their
 # environment.
