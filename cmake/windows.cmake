@@ -97,7 +97,7 @@ add_executable(winctl tools/winctl.cpp)
 target_compile_definitions(winctl PRIVATE ${TOOL_API})
 target_link_options(winctl PRIVATE -s)
 
-# Runner for CTest and the scripts: the test prefix and the test display.
+# CTest's runner, tools/wine-run.sh in the test prefix and session.
 set(TEST_PREFIX ${CMAKE_BINARY_DIR}/test-prefix)
 set(SESSION_DIR ${CMAKE_BINARY_DIR}/wine-session)
 # The runner's own limit, retries included, stays below the test's timeout.
