@@ -57,12 +57,13 @@ stop_private_display() {
 }
 
 # This prefix's Wine processes (server, services, programs), found by their
-# environment.
+# environment. pgrep narrows the search first: read one by one, the whole of
+# /proc took seconds on a busy machine.
 wine_processes() {
-  local p
-  for p in /proc/[0-9]*; do
-    tr '\0' '\n' 2>/dev/null <"$p/cmdline" | head -n 2 | grep -qE 'wine-preloader|wineserver|qemu-i386' || continue
-    tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "${p#/proc/}"
+  local pattern='wine-preloader|wineserver|qemu-i386' p
+  for p in $(pgrep -f "$pattern"); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$p/cmdline" | head -n 2 | grep -qE "$pattern" || continue
+    tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$p"
   done
   return 0
 }
