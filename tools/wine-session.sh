@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts or stops the Wine session that tests (and the benchmarks) use:
-# a private Xvfb display and a fresh Wine prefix with a persistent wineserver.
+# Starts or stops the Wine session that tests and benchmarks use (and makes
+# the run script's prefix): a private Xvfb display and a fresh Wine prefix
+# with a persistent wineserver.
 #   wine-session.sh start PREFIX SESSION_DIR [WINCTL]
 #     (with winctl.exe, a program of ours holds Wine's desktop for the whole
 #     session, and Wine's background processes write to
