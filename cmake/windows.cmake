@@ -98,7 +98,7 @@ add_executable(winctl tools/winctl.cpp)
 target_compile_definitions(winctl PRIVATE ${TOOL_API})
 target_link_options(winctl PRIVATE -s)
 
-# Runner for CTest and the scripts: the test prefix and the test display.
+# CTest's runner, tools/wine-run.sh in the test prefix and session.
 set(TEST_PREFIX ${CMAKE_BINARY_DIR}/test-prefix)
 set(SESSION_DIR ${CMAKE_BINARY_DIR}/wine-session)
 # The runner's own limit, retries included, stays below the test's timeout.
@@ -149,10 +149,10 @@ endforeach()
 target_link_libraries(wine_packcheck_loader_test packcheck_core)
 target_link_libraries(wine_exe_image_test version)
 
-# The runner fails a crash on its first run and retries only a broken-down
-# emulator, visibly.
+# The runner fails a crash or a hang on its first run and retries only a
+# broken-down emulator, visibly.
 add_executable(crash_fixture tests/runner/crash_fixture_win.cpp)
-foreach(mode abort throw fault breakdown hang)
+foreach(mode abort throw fault breakdown hang hang-after-breakdown hang-after-pass)
   add_test(NAME runner.${mode} COMMAND ${CMAKE_SOURCE_DIR}/tests/runner/runner_test.sh
     ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:crash_fixture> ${mode})
   set_tests_properties(runner.${mode} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 300)

@@ -10,6 +10,7 @@ STEP_LOG=build/bench.log
 mkdir -p build
 : >"$STEP_LOG"
 . tools/steps.sh
+. tools/wine-env.sh
 
 STEP_LOG=$STEP_LOG bash tools/setup.sh || exit 1
 
@@ -22,7 +23,7 @@ for src in bench/*_win.cpp; do
   case $name in *_bench) benches+=("$name") ;; esac
 done
 echo "build: build/bin/VelmorineSetup.exe and ${#benches[@]} benchmarks"
-quietly cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel ||
+quietly cmake --preset cross ||
   fail "build: configuring the build failed"
 quietly cmake --build build -j"$(nproc)" --target installers "${programs[@]}" ||
   fail "build: compiling the benchmarks failed"
@@ -31,7 +32,7 @@ prefix=$root/build/bench-prefix session=$root/build/bench-session
 trap 'bash tools/wine-session.sh stop "$prefix" "$session" >>"$STEP_LOG" 2>&1 || true' EXIT
 echo "wine: starting a Wine session"
 quietly bash tools/wine-session.sh start "$prefix" "$session" || fail "wine: starting the Wine session failed"
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+use_wine_prefix "$prefix"
 DISPLAY=$(cat "$session/display")
 export DISPLAY
 

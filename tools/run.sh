@@ -24,11 +24,12 @@ STEP_LOG=build/run.log
 mkdir -p build
 : >"$STEP_LOG"
 . tools/steps.sh
+. tools/wine-env.sh
 
 STEP_LOG=$STEP_LOG bash tools/setup.sh || exit 1
 
 echo "build: build/bin/VelmorineSetup.exe"
-quietly cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel ||
+quietly cmake --preset cross ||
   fail "build: configuring the build failed"
 quietly cmake --build build -j"$(nproc)" --target installers winctl ||
   fail "build: compiling the installer failed"
@@ -40,14 +41,17 @@ winctl=$root/build/bin/winctl.exe
 # How long the window may take to be drawn; the emulated Wine is slow.
 window_timeout=${VELMORINE_RUN_TIMEOUT:-180}
 
-export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}
+# The session folder keeps the private display.
+session=$root/build/run-session
 own_prefix=
-if [ -z "${WINEPREFIX:-}" ]; then
-  export WINEPREFIX=$root/build/wineprefix
+if [ -n "${WINEPREFIX:-}" ]; then
+  use_wine_prefix "$WINEPREFIX" keep
+else
+  use_wine_prefix "$root/build/wineprefix" keep
   own_prefix=1
   if [ ! -d "$WINEPREFIX" ]; then
     echo "wine: preparing a Wine prefix (first run only)"
-    quietly bash tools/wine-session.sh prepare "$WINEPREFIX" "$root/build/run-session" ||
+    quietly bash tools/wine-session.sh prepare "$WINEPREFIX" "$session" ||
       fail "wine: preparing the Wine prefix failed"
   fi
 fi
@@ -88,7 +92,7 @@ restore_dpi() {
 
 # No display: a private one, stopped whatever happens. The installer is
 # ended if anything fails while it runs.
-xvfb='' app=''
+private_display='' app=''
 cleanup() {
   if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
     kill "$app" 2>/dev/null || true
@@ -97,29 +101,14 @@ cleanup() {
   fi
   restore_dpi
   # Wine's helper processes hold the display; in our own prefix they go too.
-  if [ -n "$own_prefix" ]; then
-    wineserver -k >>"$STEP_LOG" 2>&1 || true
-    timeout 30 wineserver -w >>"$STEP_LOG" 2>&1 || true
-  fi
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
-  rm -f "$root/build/run-display"
+  if [ -n "$own_prefix" ]; then quietly stop_wine_server; fi
+  if [ -n "$private_display" ]; then stop_private_display "$session"; fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Xvfb picks a free display number itself and writes it once it accepts
-# connections.
-rm -f "$root/build/run-display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/build/run-display" >>"$STEP_LOG" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$root/build/run-display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$root/build/run-display" ] || fail "run: the private X display (Xvfb) did not start"
-DISPLAY=":$(head -n 1 "$root/build/run-display")"
-export DISPLAY
+private_display=1
+quietly start_private_display "$session" || fail "run: the private X display (Xvfb) did not start"
 xdpyinfo >/dev/null 2>>"$STEP_LOG" || fail "run: the private X display (Xvfb) does not answer"
 
 # Runs winctl; fails the run when the installer ends first.

@@ -1,34 +1,27 @@
 #!/usr/bin/env bash
-# Starts or stops the Wine session that tests (and the run script) use:
-# a private Xvfb display and a fresh Wine prefix with a persistent wineserver.
+# Starts or stops the Wine session that tests and benchmarks use (and makes
+# the run script's prefix): a private Xvfb display and a fresh Wine prefix
+# with a persistent wineserver.
 #   wine-session.sh start PREFIX SESSION_DIR [WINCTL]
 #     (with winctl.exe, a program of ours holds Wine's desktop for the whole
 #     session, and Wine's background processes write to
-#     SESSION_DIR/wine-background.log; see start_wine_server)
+#     SESSION_DIR/wine-background.log; see start_wine_server. The session
+#     folder keeps the display and the holder's path for the runner.)
 #   wine-session.sh stop  PREFIX SESSION_DIR
 #   wine-session.sh prepare PREFIX SESSION_DIR
 set -euo pipefail
 action=$1 prefix=$2 session=$3
+# shellcheck source=tools/wine-env.sh
+. "$(dirname "$0")/wine-env.sh"
+use_wine_prefix "$prefix"
 if [ "$action" = start ] && [ -n "${4:-}" ]; then
   export WINE_DESKTOP_HOLDER=$4 WINE_BACKGROUND_LOG=$session/wine-background.log
 fi
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-# shellcheck source=tools/wine-server.sh
-. "$(dirname "$0")/wine-server.sh"
-
-free_display() {
-  for n in $(seq 90 199); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then echo "$n"; return; fi
-  done
-  echo "no free X display" >&2; exit 1
-}
 
 stop() {
   if [ -d "$prefix" ]; then stop_wine_server; fi
-  if [ -f "$session/xvfb.pid" ]; then
-    kill "$(cat "$session/xvfb.pid")" 2>/dev/null || true
-    rm -f "$session/xvfb.pid" "$session/display"
-  fi
+  stop_private_display "$session"
+  rm -f "$session/desktop-holder"
 }
 
 # Under emulation a prefix's first boot now and then hangs; a prefix is
@@ -79,13 +72,7 @@ configure_prefix() {
 case $action in
   start)
     stop
-    mkdir -p "$session"
-    n=$(free_display)
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$session/xvfb.log" 2>&1 &
-    echo $! >"$session/xvfb.pid"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    echo ":$n" >"$session/display"
-    export DISPLAY=":$n"
+    start_private_display "$session"
     make_template "$(dirname "$prefix")/wine-template"
     rm -rf "$prefix"
     cp -a "$(dirname "$prefix")/wine-template" "$prefix"
@@ -93,7 +80,9 @@ case $action in
     # they hold no test's output open.
     [ -z "${WINE_BACKGROUND_LOG:-}" ] || : >"$WINE_BACKGROUND_LOG"
     start_wine_server 120 || true
-    echo "wine session: prefix $prefix, display :$n"
+    # The runner restarts the server as it was started.
+    [ -z "${WINE_DESKTOP_HOLDER:-}" ] || echo "$WINE_DESKTOP_HOLDER" >"$session/desktop-holder"
+    echo "wine session: prefix $prefix, display $DISPLAY"
     ;;
   stop)
     stop

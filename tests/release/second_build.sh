@@ -41,8 +41,7 @@ status=0
     LC_ALL=C TZ=Pacific/Kiritimati SOURCE_DATE_EPOCH=$epoch \
     bash -c '
       set -e
-      cmake -S "$1/sources" -B "$1/build" -DCMAKE_TOOLCHAIN_FILE="$1/sources/cmake/mingw-i686.cmake" \
-        -DCMAKE_BUILD_TYPE="$2" -DDEFAULT_PACK="$3" -DHOST_BUILD_TARGETS=packmaker
+      cmake -S "$1/sources" -B "$1/build" --preset shipped -DCMAKE_BUILD_TYPE="$2" -DDEFAULT_PACK="$3"
       cmake --build "$1/build" -j2 --target installers packmaker' _ "$work" "$build_type" "$default_pack"
 ) >"$log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Wine runner against a program that fails on purpose:
-#   runner_test.sh RUNNER FIXTURE abort|throw|fault|breakdown|hang
+#   runner_test.sh RUNNER FIXTURE MODE
 # A crash fails on the first run, with its log, and is never run again; a
-# broken-down emulator is run again, visibly; a hang is reported by name with
-# what the program printed last.
+# broken-down emulator is run again, visibly. A hang is reported by name with
+# what the program printed last, and runs once: only a hang after a sign of
+# the emulator breaking down (its message, or the program's passing summary)
+# is run again.
 set -uo pipefail
 runner=$1 fixture=$2 mode=$3
 work=$(mktemp -d)
@@ -11,7 +13,8 @@ trap 'rm -rf "$work"' EXIT
 export WINE_RUN_RETRY_LOG=$work/retries.log
 
 fail() { echo "FAIL: $*"; echo "--- runner output:"; cat "$work/out"; exit 1; }
-runs() { grep -c "crash fixture: run" "$work/out"; }
+# The program's own lines, not the runner's quotes of them.
+runs() { grep -c "^crash fixture: run" "$work/out"; }
 
 case $mode in
   abort|throw|fault)
@@ -43,8 +46,30 @@ case $mode in
     [ $((SECONDS - begin)) -le 110 ] || fail "the runner took $((SECONDS - begin)) s of its 100"
     grep -q "wine-run: crash_fixture.exe did not end within 30 s" "$work/out" || fail "the hang was not named"
     grep -q "wine-run:   | crash fixture: hanging" "$work/out" || fail "its last output was not shown"
+    [ "$(runs)" -eq 1 ] || fail "the program ran $(runs) times, not once"
+    grep -q "running it again" "$work/out" && fail "the runner ran it again"
+    [ -s "$WINE_RUN_RETRY_LOG" ] && fail "a retry was recorded"
+    grep -q "wine-run: crash_fixture.exe hung on run 1 with no sign of the emulator breaking down; not run again" \
+      "$work/out" || fail "the runner did not say why it ran it only once"
     ;;
-  *) echo "usage: $0 RUNNER FIXTURE abort|throw|fault|breakdown|hang" >&2; exit 2 ;;
+  hang-after-breakdown|hang-after-pass)
+    case $mode in
+      hang-after-breakdown) reason="the emulated Wine broke down, then the run hung: wine client error" ;;
+      hang-after-pass) reason="its tests passed, then its process did not end within 30 s" ;;
+    esac
+    begin=$SECONDS
+    WINE_RUN_BUDGET=250 WINE_RUN_TRY_LIMIT=30 "$runner" "$fixture" "$mode" "Z:$work/marker" >"$work/out" 2>&1
+    status=$?
+    [ "$status" -eq 0 ] || fail "the second run did not pass (status $status)"
+    [ $((SECONDS - begin)) -le 260 ] || fail "the runner took $((SECONDS - begin)) s of its 250"
+    [ "$(runs)" -eq 2 ] || fail "the program ran $(runs) times, not twice"
+    grep -q "wine-run:   | crash fixture: hanging" "$work/out" || fail "the first run's last output was not shown"
+    [ "$(wc -l <"$WINE_RUN_RETRY_LOG")" -eq 1 ] || fail "the retry log does not hold one line"
+    grep -qF "crash_fixture.exe run 1: $reason" "$WINE_RUN_RETRY_LOG" ||
+      fail "the retry log does not name the program and the reason ($reason)"
+    ;;
+  *) echo "usage: $0 RUNNER FIXTURE abort|throw|fault|breakdown|hang|hang-after-breakdown|hang-after-pass" >&2
+     exit 2 ;;
 esac
 cat "$work/out"
 echo "ok: $mode"
