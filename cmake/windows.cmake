@@ -96,6 +96,8 @@ include(cmake/installer.cmake)
 # A small helper the run script uses to wait for and close the window.
 add_executable(winctl tools/winctl.cpp)
 target_compile_definitions(winctl PRIVATE ${TOOL_API})
+# The platform layer's headers only (its handle owners); it links none.
+target_include_directories(winctl PRIVATE $<TARGET_PROPERTY:velmorine_platform,INTERFACE_INCLUDE_DIRECTORIES>)
 target_link_options(winctl PRIVATE -s)
 
 # CTest's runner, tools/wine-run.sh in the test prefix and session.
@@ -148,6 +150,17 @@ endforeach()
 
 target_link_libraries(wine_packcheck_loader_test packcheck_core)
 target_link_libraries(wine_exe_image_test version)
+
+# The text comparison under the Russian code page, Windows-1251: Wine takes
+# its code page from the locale, made here from Debian's locales package
+# rather than installed into the system.
+set(TEST_LOCALES ${CMAKE_BINARY_DIR}/locale)
+add_custom_command(OUTPUT ${TEST_LOCALES}/ru_RU.UTF-8/LC_CTYPE
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TEST_LOCALES}
+  COMMAND localedef -i ru_RU -f UTF-8 ${TEST_LOCALES}/ru_RU.UTF-8
+  COMMENT "Russian locale for the text comparison test")
+add_custom_target(test_locales ALL DEPENDS ${TEST_LOCALES}/ru_RU.UTF-8/LC_CTYPE)
+set_tests_properties(wine.text_compare_test PROPERTIES ENVIRONMENT "LOCPATH=${TEST_LOCALES};LC_ALL=ru_RU.UTF-8")
 
 # The runner fails a crash or a hang on its first run and retries only a
 # broken-down emulator, visibly.

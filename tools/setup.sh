@@ -17,6 +17,7 @@ PACKAGES=(
   g++-mingw-w64-i686-posix g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32 wine32-preloader
   xvfb xauth x11-utils imagemagick
+  locales
   googletest
   libstb-dev
   osslsigncode openssl

@@ -15,7 +15,7 @@
 #include <cstring>
 
 // The tool links none of the layers; the owners are a header of their own.
-#include "../platform/handles_win.h"
+#include "platform/handles_win.h"
 
 namespace {
 
