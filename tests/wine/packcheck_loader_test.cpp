@@ -209,15 +209,19 @@ std::vector<Mutant> MakeMutants(const Bytes& b, const Layout& l) {
     for (uint32_t w : names) set32(name + "Name", entry, w);
     for (uint32_t w : targets) set32(name + "OffsetToData", entry + 4, w);
   }
-  // Entries swapped: the order the loader's search depends on.
+  // Entries swapped: the order the loader's search depends on. A binary
+  // search can still land on an entry moved by one place, so the first and
+  // the last change places too: that one no search of a longer directory
+  // finds, whatever the resources beside PACK.
   for (uint64_t dir : l.directories) {
     const uint32_t count = Get16(b, dir + 12) + Get16(b, dir + 14);
-    for (uint32_t i = 0; i + 1 < count; ++i) {
-      const uint64_t a = dir + 16 + 8ull * i;
-      m.push_back({"entry order", "entries " + Hex(a - l.root) + " and the next swapped", [a](Bytes& d) {
-                     for (int k = 0; k < 8; ++k) std::swap(d[a + k], d[a + 8 + k]);
+    const auto swap = [&m, &l](uint64_t a, uint64_t z, const std::string& what) {
+      m.push_back({"entry order", "entries " + Hex(a - l.root) + " and " + what + " swapped", [a, z](Bytes& d) {
+                     for (int k = 0; k < 8; ++k) std::swap(d[a + k], d[z + k]);
                    }});
-    }
+    };
+    for (uint32_t i = 0; i + 1 < count; ++i) swap(dir + 16 + 8ull * i, dir + 24 + 8ull * i, "the next");
+    if (count > 2) swap(dir + 16, dir + 8ull * (count + 1), "the last");
   }
 
   group = "resource names";
