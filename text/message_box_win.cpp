@@ -27,7 +27,7 @@ class DefaultCursorScope {
 
 int MessageBoxKeepCursor(const std::string& text, UINT flags) {
   DefaultCursorScope cursor;
-  if (!Application) return MessageBoxA(nullptr, BoxText(text).c_str(), "", flags);
+  if (!Application) return ShowSystemBox(nullptr, text, "", flags);
   return Application->MessageBox(text, "", flags);
 }
 

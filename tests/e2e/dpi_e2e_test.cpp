@@ -25,6 +25,7 @@
 #include "platform/handles_win.h"
 #include "tests/common/gradient_colour.h"
 #include "tests/support/packs_under_test_win.h"
+#include "tests/support/paint_surface_win.h"
 #include "tests/support/test_child_win.h"
 #include "tests/support/window_drawn_win.h"
 #include "tests/support/wine_support_win.h"
@@ -115,41 +116,13 @@ struct Pixels {
   uint32_t At(int x, int y) const { return data[static_cast<size_t>(y) * width + x]; }
 };
 
-// A 32-bit top-down DIB selected into a memory DC.
-class DibCanvas {
- public:
-  DibCanvas(int width, int height)
-      : width_(width), height_(height), bitmap_(MakeDib(dc_.Get(), width, height, &bits_)),
-        selection_(dc_.Get(), bitmap_.Get()) {}
-  HDC Dc() const { return dc_.Get(); }
-  Pixels Read() const {
-    GdiFlush();
-    Pixels p{width_, height_, {}};
-    const auto* src = static_cast<const uint32_t*>(bits_);
-    p.data.assign(src, src + static_cast<size_t>(width_) * height_);
-    for (uint32_t& v : p.data) v &= 0xFFFFFF;
-    return p;
-  }
-
- private:
-  static HBITMAP MakeDib(HDC dc, int width, int height, void** bits) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    return CreateDIBSection(dc, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
-  }
-
-  int width_, height_;
-  void* bits_ = nullptr;
-  // Given back in reverse: the DIB selected out, deleted, then the DC.
-  TMemoryDC dc_;
-  TBitmapObject bitmap_;
-  TObjectSelection selection_;
-};
+// What a surface holds, read back.
+Pixels Read(const PaintSurface& surface) {
+  Pixels p{surface.Width(), surface.Height(), {}};
+  p.data.assign(surface.Bits(), surface.Bits() + static_cast<size_t>(p.width) * p.height);
+  for (uint32_t& v : p.data) v &= 0xFFFFFF;
+  return p;
+}
 
 uint32_t FromColorRef(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
@@ -157,10 +130,10 @@ uint32_t FromColorRef(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) 
 Pixels ReadScreen(HWND window, const RECT& r) {
   POINT origin = {r.left, r.top};
   ClientToScreen(window, &origin);
-  DibCanvas canvas(r.right - r.left, r.bottom - r.top);
+  PaintSurface canvas(r.right - r.left, r.bottom - r.top);
   const TWindowDC screen;
   BitBlt(canvas.Dc(), 0, 0, r.right - r.left, r.bottom - r.top, screen.Get(), origin.x, origin.y, SRCCOPY);
-  return canvas.Read();
+  return Read(canvas);
 }
 
 uint32_t ScreenPixel(HWND window, int x, int y) {
@@ -220,7 +193,7 @@ SIZE Extent(const Drawing& d) {
 }
 
 Pixels Draw(const Drawing& d, int width, int height, UINT format) {
-  DibCanvas canvas(width, height);
+  PaintSurface canvas(width, height);
   RECT all = {0, 0, width, height};
   {
     const TBrushObject paper(CreateSolidBrush(d.paper));
@@ -231,7 +204,7 @@ Pixels Draw(const Drawing& d, int width, int height, UINT format) {
   SetBkMode(canvas.Dc(), TRANSPARENT);
   SetTextColor(canvas.Dc(), d.ink);
   DrawTextA(canvas.Dc(), d.text.c_str(), static_cast<int>(d.text.size()), &all, format | DT_EXPANDTABS | DT_NOPREFIX);
-  return canvas.Read();
+  return Read(canvas);
 }
 
 // Pixels of a that differ from b in the columns not skipped.

@@ -185,11 +185,13 @@ TEST_F(InstallFailureTest, AReadOnlyDiskKeepsTheOldPackFile) {
 // A volatile product key takes no lasting sub-key: the store cannot create
 // "Pack" and, by its design, writes nothing and says nothing.
 TEST_F(InstallFailureTest, APackThatCannotBeRegisteredIsNotReportedAsInstalled) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
+  {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const RegKeyHandle created(key);
+  }
   const std::string pack_path = scratch_ / zpk_;
   Start(scratch_.Path() + "\\");
   InstallAndExpectRefusal(RegistrationFailedMessage(pack_path));

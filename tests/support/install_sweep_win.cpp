@@ -4,6 +4,7 @@
 
 #include "identity/pack_identity.h"
 #include "platform/application_win.h"
+#include "platform/handles_win.h"
 #include "store/store_module_win.h"
 #include "tests/support/pack_entries_win.h"
 #include "tests/support/scratch_dir_win.h"
@@ -12,18 +13,12 @@
 
 namespace {
 
-// A key opened for reading, closed with the object.
-struct ReadKey {
-  ReadKey(HKEY base, const std::string& path) {
-    if (RegOpenKeyExA(base, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) key = nullptr;
-  }
-  ReadKey(const ReadKey&) = delete;
-  ReadKey& operator=(const ReadKey&) = delete;
-  ~ReadKey() {
-    if (key) RegCloseKey(key);
-  }
+// A key opened for reading, closed with the owner; none when it cannot be.
+RegKeyHandle ReadKey(HKEY base, const std::string& path) {
   HKEY key = nullptr;
-};
+  if (RegOpenKeyExA(base, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return RegKeyHandle();
+  return RegKeyHandle(key);
+}
 
 // An older pack, longer than the new one: a copy that stops short or writes
 // in place shows as a mix of the two.
@@ -59,8 +54,8 @@ void ReadTree(HKEY key, const std::string& path, RegistryImage& image) {
     char name[256];
     DWORD name_size = sizeof(name);
     if (RegEnumKeyExA(key, i, name, &name_size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    const ReadKey sub(key, name);
-    if (sub.key) ReadTree(sub.key, path.empty() ? name : path + "\\" + name, image);
+    const RegKeyHandle sub = ReadKey(key, name);
+    if (sub) ReadTree(sub.Get(), path.empty() ? name : path + "\\" + name, image);
   }
 }
 
@@ -136,8 +131,8 @@ bool RegistryImage::operator==(const RegistryImage& other) const {
 
 RegistryImage ReadProductTree() {
   RegistryImage image;
-  const ReadKey product(HKEY_LOCAL_MACHINE, kProductPath);
-  if (product.key) ReadTree(product.key, "", image);
+  const RegKeyHandle product = ReadKey(HKEY_LOCAL_MACHINE, kProductPath);
+  if (product) ReadTree(product.Get(), "", image);
   return image;
 }
 

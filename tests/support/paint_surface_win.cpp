@@ -28,6 +28,11 @@ uint32_t PaintSurface::Pixel(int x, int y) const {
   return ((bgr >> 16) & 0xFF) | (bgr & 0xFF00) | ((bgr & 0xFF) << 16);
 }
 
+const uint32_t* PaintSurface::Bits() const {
+  GdiFlush();
+  return bits_;
+}
+
 void PaintSurface::Fill(uint32_t rgb) {
   GdiFlush();
   const uint32_t bgr = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);

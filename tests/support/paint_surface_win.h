@@ -13,11 +13,15 @@ class PaintSurface {
   PaintSurface(const PaintSurface&) = delete;
   PaintSurface& operator=(const PaintSurface&) = delete;
 
+  // False when the system gave no DIB: nothing can be drawn or read.
+  bool Ready() const { return static_cast<bool>(bitmap_); }
   HDC Dc() const { return dc_.Get(); }
   int Width() const { return width_; }
   int Height() const { return height_; }
   // Plain RGB, red in the low byte.
   uint32_t Pixel(int x, int y) const;
+  // The pixels row by row from the top, as the DIB holds them: 0x00RRGGBB.
+  const uint32_t* Bits() const;
   void Fill(uint32_t rgb);
 
  private:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/handles_win.h"
+#include "tests/support/paint_surface_win.h"
 
 namespace {
 
@@ -36,26 +37,10 @@ std::vector<DWORD> Capture(HWND window) {
   RECT r;
   if (!GetWindowRect(window, &r) || r.right <= r.left || r.bottom <= r.top) return {};
   const int width = r.right - r.left, height = r.bottom - r.top;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   std::vector<DWORD> pixels;
-  const TWindowDC screen;
-  const TMemoryDC memory(screen.Get());
-  void* bits = nullptr;
-  const TBitmapObject bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (memory && bitmap) {
-    const TObjectSelection selected(memory.Get(), bitmap.Get());
-    if (BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), r.left, r.top, SRCCOPY)) {
-      GdiFlush();
-      const DWORD* first = static_cast<const DWORD*>(bits);
-      pixels.assign(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
-    }
-  }
+  const PaintSurface surface(width, height);
+  if (surface.Ready() && BitBlt(surface.Dc(), 0, 0, width, height, TWindowDC().Get(), r.left, r.top, SRCCOPY))
+    pixels.assign(surface.Bits(), surface.Bits() + static_cast<size_t>(width) * static_cast<size_t>(height));
   return pixels;
 }
 

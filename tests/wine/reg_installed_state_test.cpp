@@ -14,6 +14,7 @@
 #include "identity/pack_identity.h"
 #include "platform/application_win.h"
 #include "platform/exceptions.h"
+#include "platform/handles_win.h"
 #include "platform/temp_directory_win.h"
 #include "store/store_module_win.h"
 #include "tests/support/box_answerer_win.h"
@@ -43,20 +44,19 @@ void MakeProductKeyReadOnly() {
                                                                    nullptr));
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, WRITE_DAC, &key), ERROR_SUCCESS);
-  const LONG status = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd);
-  RegCloseKey(key);
+  const LONG status = RegSetKeySecurity(RegKeyHandle(key).Get(), DACL_SECURITY_INFORMATION, sd);
   LocalFree(sd);
   ASSERT_EQ(status, ERROR_SUCCESS);
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, KEY_ALL_ACCESS, &key), ERROR_ACCESS_DENIED);
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, KEY_READ, &key), ERROR_SUCCESS);
-  RegCloseKey(key);
+  const RegKeyHandle read_key(key);
 }
 
 void CreateEmptyProductKey() {
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
-  RegCloseKey(key);
+  const RegKeyHandle created(key);
 }
 
 struct Shown {

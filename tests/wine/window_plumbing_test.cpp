@@ -13,6 +13,7 @@
 #include "platform/controls_win.h"
 #include "platform/error_sink_win.h"
 #include "platform/exceptions.h"
+#include "platform/handles_win.h"
 #include "platform/os_error_win.h"
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/paint_surface_win.h"
@@ -254,9 +255,7 @@ TEST_F(WindowPlumbing, PanelFramesAreDrawnRingByRing) {
     Pump();
 
     PaintSurface surface(kWidth, kHeight);
-    const HDC panel_dc = GetDC(panel->Handle());
-    BitBlt(surface.Dc(), 0, 0, kWidth, kHeight, panel_dc, 0, 0, SRCCOPY);
-    ReleaseDC(panel->Handle(), panel_dc);
+    BitBlt(surface.Dc(), 0, 0, kWidth, kHeight, TWindowDC(panel->Handle()).Get(), 0, 0, SRCCOPY);
 
     // The colour a pixel `depth` rings inside the rectangle's edge takes.
     auto ring = [&](int x, int y, int inset, TBevelCut cut) {
