@@ -151,16 +151,22 @@ endforeach()
 target_link_libraries(wine_packcheck_loader_test packcheck_core)
 target_link_libraries(wine_exe_image_test version)
 
-# The text comparison under the Russian code page, Windows-1251: Wine takes
-# its code page from the locale, made here from Debian's locales package
-# rather than installed into the system.
+# The text comparison runs twice: under the C locale, which Wine reads as
+# Windows-1252 (accented Latin letters, the sharp s), and under the Russian
+# one, Windows-1251 (Cyrillic). Wine takes its code page from the locale;
+# the Russian one is made here from Debian's locales package rather than
+# installed into the system.
 set(TEST_LOCALES ${CMAKE_BINARY_DIR}/locale)
 add_custom_command(OUTPUT ${TEST_LOCALES}/ru_RU.UTF-8/LC_CTYPE
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TEST_LOCALES}
   COMMAND localedef -i ru_RU -f UTF-8 ${TEST_LOCALES}/ru_RU.UTF-8
   COMMENT "Russian locale for the text comparison test")
 add_custom_target(test_locales ALL DEPENDS ${TEST_LOCALES}/ru_RU.UTF-8/LC_CTYPE)
-set_tests_properties(wine.text_compare_test PROPERTIES ENVIRONMENT "LOCPATH=${TEST_LOCALES};LC_ALL=ru_RU.UTF-8")
+set_tests_properties(wine.text_compare_test PROPERTIES ENVIRONMENT "LC_ALL=C;ZPK_TEST_CODE_PAGE=1252")
+add_test(NAME wine.text_compare_test.cyrillic COMMAND wine_text_compare_test)
+set_tests_properties(wine.text_compare_test.cyrillic PROPERTIES
+  ENVIRONMENT "LOCPATH=${TEST_LOCALES};LC_ALL=ru_RU.UTF-8;ZPK_TEST_CODE_PAGE=1251"
+  FIXTURES_REQUIRED wine TIMEOUT ${WINE_TEST_TIMEOUT} RESOURCE_LOCK wine)
 
 # The runner fails a crash or a hang on its first run and retries only a
 # broken-down emulator, visibly.

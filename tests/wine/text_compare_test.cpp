@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,16 @@ void ExpectOrderings(const std::vector<Ordering>& orderings) {
   }
 }
 
+// The run is started for one code page (ZPK_TEST_CODE_PAGE): the bytes of
+// the cases below are other letters in another, and the cases of the other
+// code page skip themselves.
+TEST(TextCompare, RunsInTheCodePageItWasStartedFor) {
+  char asked[16] = "";
+  if (!GetEnvironmentVariableA("ZPK_TEST_CODE_PAGE", asked, sizeof asked))
+    GTEST_SKIP() << "started without ZPK_TEST_CODE_PAGE";
+  EXPECT_EQ(GetACP(), std::strtoul(asked, nullptr, 10));
+}
+
 // Orders that a comparison of bytes, or one that folds only ASCII, gets
 // wrong.
 TEST(TextCompare, AnsiCompareTextOrdersAsTheLocaleDoesIgnoringCase) {
@@ -63,6 +74,38 @@ TEST(TextCompare, AnsiCompareTextOrdersAsTheLocaleDoesIgnoringCase) {
       {"", "0", -1},
       {"Pack", "Pack1", -1},  // a text before its longer versions
       {"\xC0", "\xE0", 0},  // the same letter in the two cases
+  });
+}
+
+// Where a locale's comparison does more than fold letters one by one: the
+// hyphen and the apostrophe weigh less than a letter, a soft hyphen nothing,
+// and symbols come before digits and letters, whatever their codes.
+TEST(TextCompare, PunctuationWeighsAsTheLocaleHasIt) {
+  ExpectOrderings({
+      {"co-op", "coo", 1},  // bytes put the hyphen before the letter
+      {"co-op", "cop", -1},
+      {"it's", "ita", 1},
+      {"a\xAD" "a", "ab", -1},  // bytes put the soft hyphen after every letter
+      {"a\xAD" "b", "ab", 0},
+      {"_", "A", -1},  // bytes put the underscore after the capitals
+      {"~", "0", -1},
+      {"~", "a", -1},
+      {"!", "~", -1},
+  });
+}
+
+// Windows-1252: accented letters beside their plain ones, and the letters
+// the locale reads as two.
+TEST(TextCompare, WesternLettersOrderAsTheLocaleHasIt) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not Windows-1252";
+  ExpectOrderings({
+      {"\xE9", "f", -1},  // e acute before f; bytes put it after z
+      {"\xE9", "e", 1},
+      {"\xC9", "\xE9", 0},
+      {"\xDC" "ber", "uber", 1},
+      {"\xDC" "ber", "ubes", -1},
+      {"Stra\xDF" "e", "STRASSE", 0},  // sharp s as ss
+      {"\xC6" "sop", "aesop", 0},  // ae as a and e
   });
 }
 
