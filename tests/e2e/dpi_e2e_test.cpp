@@ -103,6 +103,8 @@ TEST(HighDpi, WindowScalesAtEachDpi) {
     EXPECT_TRUE(check.started) << "the check at " << dpi << " dpi could not be run";
     EXPECT_TRUE(check.ended) << "the check at " << dpi << " dpi did not end within " << kCheckLimitMs / 1000 << " s";
     EXPECT_EQ(check.exit_code, 0u);
+    EXPECT_GT(check.tests_passed, 0) << "the check at " << dpi << " dpi ran no test";
+    EXPECT_EQ(check.tests_skipped, 0) << "the check at " << dpi << " dpi skipped";
   }
 }
 

@@ -68,6 +68,8 @@ TEST(InstallOnWindowsXpTest, TheInstallerStartsAndInstalls) {
     const TestChildRun probe = RunTestsInChild("WindowsXpProbe.*", {{kProbeVariable, "1"}}, kInstallerStartTimeout);
     ASSERT_TRUE(probe.started);
     ASSERT_EQ(probe.exit_code, 0u) << "the prefix does not make the probe XP";
+    ASSERT_EQ(probe.tests_passed, 1) << "the probe did not run";
+    ASSERT_EQ(probe.tests_skipped, 0) << "the probe did not run";
   }
   const std::string pack_path = scratch / ("Games\\" + pack.title + ".zpk");
   SetStringValue(kProductPath, "Zorvanel", scratch / "Games\\");

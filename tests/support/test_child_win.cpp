@@ -1,21 +1,56 @@
 #include "tests/support/test_child_win.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/handles_win.h"
 #include "platform/module_path.h"
 
 namespace {
 
-// Moves what the pipe holds to our output.
-void Drain(HANDLE pipe) {
-  char chunk[4096];
-  DWORD avail = 0, got = 0;
-  while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &avail, nullptr) && avail > 0 &&
-         ReadFile(pipe, chunk, sizeof(chunk), &got, nullptr) && got > 0)
-    fwrite(chunk, 1, got, stdout);
-  fflush(stdout);
-}
+// The child's output, line by line: each one goes to ours behind a mark,
+// and its summary's counts are kept.
+class ChildOutput {
+ public:
+  explicit ChildOutput(TestChildRun& run) : run_(run) {}
+
+  // Moves what the pipe holds to our output; a line's start waits for its
+  // end unless the child has ended.
+  void Drain(HANDLE pipe, bool ended) {
+    char chunk[4096];
+    DWORD avail = 0, got = 0;
+    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &avail, nullptr) && avail > 0 &&
+           ReadFile(pipe, chunk, sizeof(chunk), &got, nullptr) && got > 0) {
+      pending_.append(chunk, got);
+      for (size_t end; (end = pending_.find('\n')) != std::string::npos; pending_.erase(0, end + 1))
+        Line(pending_.substr(0, end));
+    }
+    if (ended && !pending_.empty()) {
+      Line(pending_);
+      pending_.clear();
+    }
+    fflush(stdout);
+  }
+
+ private:
+  void Line(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::printf("child | %s\n", line.c_str());
+    Count(line, "[  PASSED  ] ", run_.tests_passed);
+    Count(line, "[  SKIPPED ] ", run_.tests_skipped);
+  }
+  // gtest's summary line, "[  PASSED  ] 3 tests.": its number.
+  static void Count(const std::string& line, const char* mark, int& count) {
+    const std::string prefix = mark;
+    if (line.compare(0, prefix.size(), prefix) != 0) return;
+    char* end = nullptr;
+    const long n = std::strtol(line.c_str() + prefix.size(), &end, 10);
+    if (end != line.c_str() + prefix.size() && std::string(end).compare(0, 5, " test") == 0) count = static_cast<int>(n);
+  }
+
+  TestChildRun& run_;
+  std::string pending_;
+};
 
 // Our environment holds the variables while it lives: a child started
 // meanwhile inherits them.
@@ -61,11 +96,12 @@ TestChildRun RunTestsInChild(const std::string& gtest_filter, const ChildEnviron
   child_output.Reset();
   if (!run.started) return run;
   const TKernelHandle process(pi.hProcess), thread(pi.hThread);
+  ChildOutput lines(run);
   const DWORD start = GetTickCount();
   for (;;) {
     if (while_waiting) while_waiting();
     run.ended = WaitForSingleObject(process.Get(), 100) == WAIT_OBJECT_0;
-    Drain(output.Get());
+    lines.Drain(output.Get(), run.ended);
     if (run.ended) {
       GetExitCodeProcess(process.Get(), &run.exit_code);
       return run;
@@ -73,7 +109,7 @@ TestChildRun RunTestsInChild(const std::string& gtest_filter, const ChildEnviron
     if (GetTickCount() - start > limit_ms) {
       TerminateProcess(process.Get(), 1);
       WaitForSingleObject(process.Get(), 10000);
-      Drain(output.Get());
+      lines.Drain(output.Get(), true);
       return run;
     }
   }
