@@ -83,13 +83,16 @@ UINT ShownBoxFlags(HWND box) {
 }
 
 bool AnswerBoxesUntil(DWORD process_id, const std::vector<BoxReply>& replies, const std::function<bool()>& done,
-                      DWORD timeout_ms) {
+                      DWORD timeout_ms, std::vector<std::string>* answered) {
   const DWORD start = GetTickCount();
   for (;;) {
     if (done()) return true;
     if (GetTickCount() - start >= timeout_ms) return false;
     for (const BoxReply& reply : replies)
-      if (const HWND box = WaitForDialog(process_id, reply.caption, 0)) PressDialogButton(box, reply.button);
+      if (const HWND box = WaitForDialog(process_id, reply.caption, 0)) {
+        PressDialogButton(box, reply.button);
+        if (answered) answered->push_back(reply.caption);
+      }
     Sleep(20);
   }
 }

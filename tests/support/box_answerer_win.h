@@ -45,10 +45,12 @@ struct BoxReply {
 
 // Answers every box of the process that a reply names, as often as one
 // comes, until done() holds; false when it still does not after timeout_ms.
-// For what a failed script leaves open: a box inside a dialog's own modal
-// loop is answered like any other.
+// For what a script leaves open: a box inside a dialog's own modal loop is
+// answered like any other. The caption of each box answered is added to
+// answered, when given: what a script that passed left open, it should not
+// have.
 bool AnswerBoxesUntil(DWORD process_id, const std::vector<BoxReply>& replies, const std::function<bool()>& done,
-                      DWORD timeout_ms = kBoxTimeout);
+                      DWORD timeout_ms = kBoxTimeout, std::vector<std::string>* answered = nullptr);
 
 // Waits until the window is closed or hidden; false when it is still there.
 bool WaitUntilGone(HWND window, DWORD timeout_ms = kBoxTimeout);

@@ -154,8 +154,16 @@ DialogRun RunDialog(const std::string& start, unsigned options,
     } catch (const ScriptFailure& e) {
       run.scriptFailure = e.what();
     }
-    AnswerBoxesUntil(GetCurrentProcessId(), {{"Confirm", IDNO}, {"Error", IDOK}, {"Select Directory", IDCANCEL}},
-                     [&] { return returned.load(); }, kWaitMs);
+    std::vector<std::string> left_open;
+    const bool closed =
+        AnswerBoxesUntil(GetCurrentProcessId(), {{"Confirm", IDNO}, {"Error", IDOK}, {"Select Directory", IDCANCEL}},
+                         [&] { return returned.load(); }, kWaitMs, &left_open);
+    // A script that passed closed every box and the dialog.
+    if (run.scriptFailure.empty() && !left_open.empty()) {
+      run.scriptFailure = "left open after the script:";
+      for (const std::string& caption : left_open) run.scriptFailure += " \"" + caption + "\"";
+    }
+    if (run.scriptFailure.empty() && !closed) run.scriptFailure = "the dialog did not return after the script";
   });
   run.directory = start;
   try {
