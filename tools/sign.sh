@@ -15,8 +15,10 @@
 # --description    the program's name as Windows shows it when asking to run it
 # --url            a web page for the program
 # Without OUT.exe the installer is signed in place; either way the signed
-# file is written beside its place and moved there. A signed file is
-# refused: sign the installer packmaker wrote.
+# file is written beside its place and moved there, with the installer's
+# mode. A signed file is refused: sign the installer packmaker wrote. So is
+# a certificate Windows would reject: expired, not yet valid, or not for
+# code signing; the installer then stays as it was.
 set -euo pipefail
 
 usage() {
@@ -59,6 +61,45 @@ if osslsigncode extract-signature -in "$in" -out "$work/signature" >/dev/null 2>
   fail "$in is signed already; sign the installer packmaker wrote"
 fi
 
+# osslsigncode signs with any certificate; Windows then rejects the
+# signature. Refuse, before the file is touched, a signing certificate that
+# is expired, not yet valid or meant for something else than code signing.
+# The signer is the certificate that holds the private key's public half,
+# as osslsigncode picks it.
+pkcs12() {
+  local pass=pass:
+  [ -z "$password_file" ] || pass=file:$password_file
+  openssl pkcs12 -in "$cert" -passin "$pass" "$@" 2>/dev/null ||
+    openssl pkcs12 -legacy -in "$cert" -passin "$pass" "$@" 2>/dev/null
+}
+check_certificate() {
+  command -v openssl >/dev/null || fail "openssl is missing (tools/setup.sh installs it)"
+  local public certificate found='' start usage
+  public=$(pkcs12 -nocerts -nodes | openssl pkey -pubout 2>/dev/null) || public=''
+  [ -n "$public" ] ||
+    fail "$cert: cannot read its private key (a wrong password, or not a PKCS #12 file)"
+  pkcs12 -nokeys | awk -v dir="$work" '
+    /-----BEGIN CERTIFICATE-----/ { file = dir "/certificate" ++n ".pem" }
+    file { print > file }
+    /-----END CERTIFICATE-----/ { close(file); file = "" }' || fail "$cert: cannot read its certificates"
+  for certificate in "$work"/certificate*.pem; do
+    [ -e "$certificate" ] || break
+    if [ "$(openssl x509 -in "$certificate" -noout -pubkey)" = "$public" ]; then found=$certificate; break; fi
+  done
+  [ -n "$found" ] || fail "$cert: holds no certificate for its private key"
+  openssl x509 -in "$found" -noout -checkend 0 >/dev/null ||
+    fail "$cert: the certificate expired on $(openssl x509 -in "$found" -noout -enddate -dateopt iso_8601 | cut -d= -f2); Windows rejects what it signs"
+  start=$(openssl x509 -in "$found" -noout -startdate -dateopt iso_8601 | cut -d= -f2)
+  [ "$(date -u -d "$start" +%s)" -le "$(date -u +%s)" ] ||
+    fail "$cert: the certificate is not valid before $start; Windows rejects what it signs"
+  # Without the extension a certificate serves every purpose.
+  usage=$(openssl x509 -in "$found" -noout -ext extendedKeyUsage 2>/dev/null | sed -n '2,$p' | sed 's/^ *//' | paste -sd' ')
+  if [ -n "$usage" ] && ! grep -Eq '(^|, )Code Signing(,|$)' <<<"$usage"; then
+    fail "$cert: the certificate is not for code signing (extended key usage: $usage); Windows rejects what it signs"
+  fi
+}
+check_certificate
+
 options=(sign -pkcs12 "$cert" -h sha256)
 [ -z "$password_file" ] || options+=(-readpass "$password_file")
 [ -z "$description" ] || options+=(-n "$description")
@@ -67,5 +108,8 @@ options=(sign -pkcs12 "$cert" -h sha256)
 
 rm -f "$partial"
 log=$(osslsigncode "${options[@]}" -in "$in" -out "$partial" 2>&1) || fail "osslsigncode could not sign $in: $log"
+# osslsigncode writes a new file with the default mode: keep the
+# installer's own (executable, for one).
+chmod --reference="$in" "$partial"
 mv -f "$partial" "$out"
 echo "$out"
