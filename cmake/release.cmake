@@ -35,6 +35,11 @@ add_test(NAME sign.installers COMMAND ${CMAKE_SOURCE_DIR}/tests/release/sign_ins
   ${SIGNING_DIR} ${HOST_PACKCHECK} ${SIGNED_DIR} ${PACK_INSTALLERS})
 set_tests_properties(sign.installers PROPERTIES FIXTURES_SETUP signed_installers
   FIXTURES_REQUIRED signing_certificate TIMEOUT 300)
+# Certificates Windows rejects a signature of are refused, the installer
+# left as it was; a good one keeps the installer's mode.
+add_test(NAME sign.certificate_checks COMMAND ${CMAKE_SOURCE_DIR}/tests/release/sign_certificate_checks.sh
+  ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/signing-checks ${CMAKE_BINARY_DIR}/packs/${DEFAULT_PACK}/installer.exe)
+set_tests_properties(sign.certificate_checks PROPERTIES TIMEOUT 300)
 add_test(NAME sign.tamper COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/release/tamper_test.py
   ${SIGNING_DIR}/ca.pem ${HOST_PACKCHECK} ${SIGNED_INSTALLER})
 set_tests_properties(sign.tamper PROPERTIES FIXTURES_REQUIRED "signing_certificate;signed_installers" TIMEOUT 300)
