@@ -10,6 +10,8 @@
 
 #include "platform/strings.h"
 #include "tests/common/values_in_turn.h"
+#include "tests/support/scratch_dir_win.h"
+#include "text/dictionary.h"
 
 namespace {
 
@@ -154,6 +156,37 @@ TEST(TextCompare, StringListsFindLinesAsTheLocaleCompares) {
     EXPECT_EQ(list.IndexOfName(name), expected) << name;
   }
   EXPECT_EQ(list.IndexOf("CO-OP=SHOP"), 2);
+}
+
+// A template found by its core on a line whose name the locale takes as the
+// core, though of another length (a soft hyphen it ignores, a letter it
+// reads as two), is translated with the value after that line's own "=":
+// counting the core's length into the line would cut into the name or the
+// value.
+TEST(DictionaryLookup, TakesTheValueAfterTheFoundLinesOwnEquals) {
+  struct Case {
+    const char* line;
+    const char* text;
+    const char* translation;
+    bool western;  // the locale's letters of Windows-1252 only
+  };
+  const Case cases[] = {
+      {"Regis\xADtry error=Registry fault", "Registry error 1", "Registry fault 1", false},
+      {"Regis\xADtry error=Registry fault", "(registry error)", "(Registry fault)", false},
+      {"Stra\xDF" "e=Street", "STRASSE!", "Street!", true},
+      {"\xC6sop=Fables", "AESOP 2", "Fables 2", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    if (c.western && GetACP() != 1252) continue;
+    ScratchDir dir;
+    ASSERT_TRUE(WriteWholeFile(dir / "test.dic", "[Common]\r\n" + std::string(c.line) + "\r\n"));
+    TDictionary dictionary;
+    dictionary.SetDictFileName(dir / "test.dic");
+    std::string translation;
+    ASSERT_TRUE(dictionary.GetPage("Common")->TryTranslate(c.text, translation)) << c.text;
+    EXPECT_EQ(translation, c.translation);
+  }
 }
 
 // The load's lookup by key must agree with the comparison, also where the
