@@ -6,6 +6,7 @@
 #include "platform/application_win.h"
 #include "platform/temp_directory_win.h"
 #include "store/store_module_win.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/wine_support_win.h"
 #include "text/text_module.h"
 #include "ui/main_form_win.h"
@@ -29,9 +30,10 @@ LOGFONTA FontOf(HWND hwnd) {
 class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PackNumber = 6;
-    PackTitle = "Velmorine";
-    PackTitleCyr = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0";
+    ASSERT_FALSE(pack_.title.empty());
+    PackNumber = pack_.number;
+    PackTitle = pack_.title;
+    PackTitleCyr = pack_.title_cyr;
     app_.Initialize();
     app_.CreateForm(Form1);
     form_ = Form1;
@@ -65,6 +67,7 @@ class MainFormTest : public ::testing::Test {
     Pump();
   }
 
+  const PackUnderTest pack_ = PackOfInstaller(InstallerUnderTest());
   TextModule text_;
   StoreModule store_;
   TApplication app_;
@@ -188,9 +191,9 @@ TEST_F(MainFormTest, WindowHasFixedFrameSystemMenuOnlyAndRestoredPlacement) {
 }
 
 TEST_F(MainFormTest, TitleStepsNameThePackEverywhere) {
-  EXPECT_EQ(form_->Label1->Caption(), "Velmorine");
-  EXPECT_EQ(WindowText(form_->Handle()), "Velmorine");
-  EXPECT_EQ(Application->Title(), "Velmorine");
+  EXPECT_EQ(form_->Label1->Caption(), pack_.title);
+  EXPECT_EQ(WindowText(form_->Handle()), pack_.title);
+  EXPECT_EQ(Application->Title(), pack_.title);
 }
 
 TEST_F(MainFormTest, DirectoryFieldOffersTheTemporaryDirectory) {

@@ -16,6 +16,7 @@
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/import_patch_win.h"
 #include "tests/support/pack_entries_win.h"
+#include "tests/support/packs_under_test_win.h"
 #include "text/text_module.h"
 
 namespace {
@@ -33,31 +34,34 @@ LONG WINAPI RefusingSetValue(HKEY key, LPCSTR name, DWORD reserved, DWORD type, 
 }
 
 TEST(PackRegistrationTest, ARefusedWriteKeepsTheStoresMessageFirstAndSaysWhatToDo) {
+  const PackUnderTest pack = PackOfInstaller(InstallerUnderTest());
+  ASSERT_FALSE(pack.title.empty());
+  const std::string number = std::to_string(pack.number);
   const struct {
-    const char* value;
+    std::string value;
     LONG error;
     const char* advice;
   } cases[] = {
-      {"Pack6", ERROR_ACCESS_DENIED, "Run the installer as an administrator and install the pack again."},
-      {"Comm6", ERROR_NOT_ENOUGH_QUOTA, "Install the pack again."},
-      {"Cir6", ERROR_KEY_DELETED, "Install the pack again."},
+      {"Pack" + number, ERROR_ACCESS_DENIED, "Run the installer as an administrator and install the pack again."},
+      {"Comm" + number, ERROR_NOT_ENOUGH_QUOTA, "Install the pack again."},
+      {"Cir" + number, ERROR_KEY_DELETED, "Install the pack again."},
   };
   TApplication application;  // the store serves the thread that made it
   TextModule text;
   BoxWatcher boxes;  // the key a refused write leaves open is reported
-  PackNumber = 6;
-  PackTitle = "Velmorine";
-  PackTitleCyr = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0";
+  PackNumber = pack.number;
+  PackTitle = pack.title;
+  PackTitleCyr = pack.title_cyr;
   ImportPatch patch("advapi32.dll", "RegSetValueExA", &RefusingSetValue);
   ASSERT_TRUE(patch.Active());
   g_set_value = patch.Original<SetValueCall>();
-  const std::string pack_path = "C:\\Games\\Zorvanel\\Velmorine.zpk";
-  const std::string old_path = "D:\\Packs\\Velmorine.zpk";
+  const std::string pack_path = "C:\\Games\\Zorvanel\\" + pack.title + ".zpk";
+  const std::string old_path = "D:\\Packs\\" + pack.title + ".zpk";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     ProductKeyCleaner cleaner;
     g_refused_value.clear();  // the layout goes through the same import
-    SetStringValue(kPackKeyPath, "Pack6", old_path);
+    SetStringValue(kPackKeyPath, "Pack" + number, old_path);
     StoreModule store;
     g_refused_value = c.value;
     g_refusal = c.error;
@@ -65,12 +69,12 @@ TEST(PackRegistrationTest, ARefusedWriteKeepsTheStoresMessageFirstAndSaysWhatToD
       RegisterPack(pack_path);
       ADD_FAILURE() << "nothing raised";
     } catch (const ERegistryException& e) {
-      EXPECT_EQ(e.Message(), "Failed to set data for '" + std::string(c.value) + "'");
+      EXPECT_EQ(e.Message(), "Failed to set data for '" + c.value + "'");
       EXPECT_EQ(std::string(e.what()), e.Message() + "\r\n" + SysErrorMessage(c.error) +
                                            "\r\nThe pack file was written to " + pack_path +
                                            ", but it is not registered for the game.\r\n" + c.advice);
     }
-    const PackEntries entries = ReadPackEntries(6);
+    const PackEntries entries = ReadPackEntries(pack.number);
     EXPECT_EQ(entries.pack.data, StoredString(old_path)) << "as before";
     EXPECT_FALSE(entries.comm.exists);
     EXPECT_FALSE(entries.cir.exists);

@@ -19,6 +19,7 @@
 #include "store/store_module_win.h"
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/pack_entries_win.h"
+#include "tests/support/packs_under_test_win.h"
 #include "tests/support/product_key_win.h"
 #include "text/text_module.h"
 #include "ui/main_form_win.h"
@@ -30,7 +31,6 @@ using namespace std::string_literals;
 const std::string kProduct = kProductPath;
 const std::string kPack = kPackKeyPath;
 const char kGameDir[] = "C:\\Games\\Zorvanel\\";
-const char kPackPath[] = "D:\\Packs\\Velmorine.zpk";
 
 void SetNumber(const std::string& key, const std::string& name, DWORD number) {
   SetRawValue(key, name, REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof(number)));
@@ -69,14 +69,15 @@ struct Shown {
   std::vector<SeenBox> boxes;
 };
 
-// Creates the window the way the program start does and reads it back.
-Shown CreateWindowAndRead() {
+// Creates the window the way the program start does for the pack and
+// reads it back.
+Shown CreateWindowAndRead(const PackUnderTest& pack) {
   TextModule text;
   StoreModule store;
   TApplication app;
-  PackNumber = 6;
-  PackTitle = "Velmorine";
-  PackTitleCyr = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0";
+  PackNumber = pack.number;
+  PackTitle = pack.title;
+  PackTitleCyr = pack.title_cyr;
   BoxWatcher watcher;
   app.Initialize();
   app.CreateForm(Form1);
@@ -89,7 +90,15 @@ Shown CreateWindowAndRead() {
 
 class InstalledStateTest : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_FALSE(pack_.title.empty()); }
+
   ProductKeyCleaner cleaner;
+  const PackUnderTest pack_ = PackOfInstaller(InstallerUnderTest());
+  // The pack's registry values, and where the pack file is said to be.
+  const std::string pack_value_ = "Pack" + std::to_string(pack_.number);
+  const std::string comm_value_ = "Comm" + std::to_string(pack_.number);
+  const std::string cir_value_ = "Cir" + std::to_string(pack_.number);
+  const std::string pack_path_ = "D:\\Packs\\" + pack_.title + ".zpk";
 };
 
 TEST_F(InstalledStateTest, DirectoryAndCaptionsFollowTheRegistry) {
@@ -99,42 +108,45 @@ TEST_F(InstalledStateTest, DirectoryAndCaptionsFollowTheRegistry) {
     std::string dir;
     bool installed;
   };
+  const std::string gone_path = "C:\\gone\\" + pack_.title + ".zpk";
+  const std::string other_pack_value = "Pack" + std::to_string(pack_.number ^ 1);  // another slot
   const Case cases[] = {
       {"no product key", [] {}, TempDirectory(), false},
       {"product key without values", [] { CreateEmptyProductKey(); }, "", false},
       {"the game's directory only", [] { SetStringValue(kProduct, "Zorvanel", kGameDir); }, kGameDir, false},
-      {"Pack6 set, whatever Zorvanel holds",
-       [] {
+      {"the pack's value set, whatever Zorvanel holds",
+       [&] {
          SetStringValue(kProduct, "Zorvanel", kGameDir);
-         SetStringValue(kPack, "Pack6", kPackPath);
+         SetStringValue(kPack, pack_value_, pack_path_);
        },
-       kPackPath, true},
-      {"Pack6 set without the game's value", [] { SetStringValue(kPack, "Pack6", kPackPath); }, kPackPath, true},
-      {"Pack6 empty",
-       [] {
+       pack_path_, true},
+      {"the pack's value set without the game's value", [&] { SetStringValue(kPack, pack_value_, pack_path_); },
+       pack_path_, true},
+      {"the pack's value empty",
+       [&] {
          SetStringValue(kProduct, "Zorvanel", kGameDir);
-         SetStringValue(kPack, "Pack6", "");
+         SetStringValue(kPack, pack_value_, "");
        },
        kGameDir, false},
-      {"Pack6 naming a file that is gone", [] { SetStringValue(kPack, "Pack6", "C:\\gone\\Velmorine.zpk"); },
-       "C:\\gone\\Velmorine.zpk", true},
-      {"only Comm6 and Cir6",
-       [] {
+      {"the pack's value naming a file that is gone", [&] { SetStringValue(kPack, pack_value_, gone_path); },
+       gone_path, true},
+      {"only the pack's names",
+       [&] {
          SetStringValue(kProduct, "Zorvanel", kGameDir);
-         SetStringValue(kPack, "Comm6", "Velmorine");
-         SetStringValue(kPack, "Cir6", "\xC2\xE5\xEB\xEC\xEE\xF0\xE0");
+         SetStringValue(kPack, comm_value_, pack_.title);
+         SetStringValue(kPack, cir_value_, pack_.title_cyr);
        },
        kGameDir, false},
       {"only another pack's entry",
-       [] {
+       [&] {
          SetStringValue(kProduct, "Zorvanel", kGameDir);
-         SetStringValue(kPack, "Pack5", "C:\\Games\\Zorvanel\\Other.zpk");
+         SetStringValue(kPack, other_pack_value, "C:\\Games\\Zorvanel\\Other.zpk");
        },
        kGameDir, false},
       {"a product key that may only be read, holding both values",
-       [] {
+       [&] {
          SetStringValue(kProduct, "Zorvanel", kGameDir);
-         SetStringValue(kPack, "Pack6", kPackPath);
+         SetStringValue(kPack, pack_value_, pack_path_);
          MakeProductKeyReadOnly();
        },
        TempDirectory(), false},
@@ -143,12 +155,12 @@ TEST_F(InstalledStateTest, DirectoryAndCaptionsFollowTheRegistry) {
     SCOPED_TRACE(c.what);
     DeleteProductKey();
     c.layout();
-    const Shown shown = CreateWindowAndRead();
+    const Shown shown = CreateWindowAndRead(pack_);
     EXPECT_EQ(shown.dir, c.dir);
     EXPECT_EQ(shown.install_caption, c.installed ? "Reinstall pack" : "Install pack");
     EXPECT_EQ(shown.hint_caption, c.installed ? "Pack allready installed." : "Select directory to Pack:");
-    EXPECT_EQ(shown.window_caption, "Velmorine");
-    EXPECT_EQ(shown.application_title, "Velmorine");
+    EXPECT_EQ(shown.window_caption, pack_.title);
+    EXPECT_EQ(shown.application_title, pack_.title);
     EXPECT_TRUE(shown.boxes.empty());
   }
 }
@@ -162,32 +174,32 @@ TEST_F(InstalledStateTest, AValueOfAnotherTypeIsReportedAndEndsTheCreationHandle
   };
   const Case cases[] = {
       {"the game's value as a number",
-       [] {
+       [&] {
          SetNumber(kProduct, "Zorvanel", 7);
-         SetStringValue(kPack, "Pack6", kPackPath);
+         SetStringValue(kPack, pack_value_, pack_path_);
        },
        "Invalid data type for 'Zorvanel'", ""},
       {"the pack's path as a number",
-       [] {
+       [&] {
          SetStringValue(kProduct, "Zorvanel", kGameDir);
-         SetNumber(kPack, "Pack6", 7);
+         SetNumber(kPack, pack_value_, 7);
        },
-       "Invalid data type for 'Pack6'", kGameDir},
+       "Invalid data type for '" + pack_value_ + "'", kGameDir},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DeleteProductKey();
     c.layout();
-    const Shown shown = CreateWindowAndRead();
+    const Shown shown = CreateWindowAndRead(pack_);
     ASSERT_EQ(shown.boxes.size(), 1u);
     EXPECT_EQ(shown.boxes[0].text, ErrorBoxText(c.message));
     EXPECT_EQ(shown.dir, c.dir);
     EXPECT_EQ(shown.install_caption, "Install pack");
     EXPECT_EQ(shown.hint_caption, "Select directory to Pack:");
     // The title steps never ran.
-    EXPECT_NE(shown.title_label, "Velmorine");
-    EXPECT_NE(shown.window_caption, "Velmorine");
-    EXPECT_NE(shown.application_title, "Velmorine");
+    EXPECT_NE(shown.title_label, pack_.title);
+    EXPECT_NE(shown.window_caption, pack_.title);
+    EXPECT_NE(shown.application_title, pack_.title);
   }
 }
 
