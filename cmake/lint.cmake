@@ -8,3 +8,9 @@ add_test(NAME lint.shell COMMAND shellcheck -x -s bash ${SHELL_SCRIPTS} cmake/wi
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_test(NAME lint.python COMMAND flake8 tools tests cmake WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 set_tests_properties(lint.shell lint.python PROPERTIES TIMEOUT 120)
+
+# The README and docs/ against the tree: links, named files, quoted
+# scripts and test names.
+add_test(NAME docs.claims COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/docs/docs_claims.py
+  ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+set_tests_properties(docs.claims PROPERTIES TIMEOUT 120)
