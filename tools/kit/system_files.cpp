@@ -193,8 +193,10 @@ InputFile::Fault InputFile::Open(const std::string& path) {
   const FileKind kind = KindOfName(path);
   if (kind == FileKind::kMissing) return {Fault::Kind::kMissing, "no such file"};
   if (!NotAFile(kind).empty()) return {Fault::Kind::kNotAFile, NotAFile(kind)};
-  const HANDLE h = CreateFileW(WideOf(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Shared as the C runtime's fopen shares: a file another program holds
+  // open, even for writing, is read as it is.
+  const HANDLE h = CreateFileW(WideOf(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (IsMissing(error)) return {Fault::Kind::kMissing, "no such file"};
