@@ -49,7 +49,9 @@ set_tests_properties(packmaker.third_pack PROPERTIES FIXTURES_SETUP third_pack T
 # whose titles are both Latin: a Cyrillic title has no spelling in
 # Shift-JIS, so a Japanese system's registry cannot hold it.
 set(LATIN_PACK ${CMAKE_BINARY_DIR}/packs/latin-titles-test/installer.exe)
+get_filename_component(latin_pack_dir ${LATIN_PACK} DIRECTORY)
 add_custom_command(OUTPUT ${LATIN_PACK}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${latin_pack_dir}
   COMMAND ${PACKMAKER} ${CMAKE_SOURCE_DIR}/tests/packs/latin_titles --stub ${SETUP_STUB}
     --sheet ${CMAKE_BINARY_DIR}/packs/velmorine/art.dib -o ${LATIN_PACK}
   DEPENDS ${CMAKE_SOURCE_DIR}/tests/packs/latin_titles/pack.ini ${SETUP_STUB} ${PACKMAKER} setup_stub host_build
