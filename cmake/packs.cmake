@@ -45,6 +45,24 @@ add_test(NAME packmaker.third_pack COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_
   ${PACKMAKER} ${SETUP_STUB} ${THIRD_PACK_DIR})
 set_tests_properties(packmaker.third_pack PROPERTIES FIXTURES_SETUP third_pack TIMEOUT 300)
 
+# The install under the Japanese locale (cmake/windows.cmake), of a pack
+# whose titles are both Latin: a Cyrillic title has no spelling in
+# Shift-JIS, so a Japanese system's registry cannot hold it.
+set(LATIN_PACK ${CMAKE_BINARY_DIR}/packs/latin-titles-test/installer.exe)
+get_filename_component(latin_pack_dir ${LATIN_PACK} DIRECTORY)
+add_custom_command(OUTPUT ${LATIN_PACK}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${latin_pack_dir}
+  COMMAND ${PACKMAKER} ${CMAKE_SOURCE_DIR}/tests/packs/latin_titles --stub ${SETUP_STUB}
+    --sheet ${CMAKE_BINARY_DIR}/packs/velmorine/art.dib -o ${LATIN_PACK}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tests/packs/latin_titles/pack.ini ${SETUP_STUB} ${PACKMAKER} setup_stub host_build
+    pack_velmorine
+  COMMENT "Installer of the pack with Latin titles")
+add_custom_target(pack_latin_titles_test ALL DEPENDS ${LATIN_PACK})
+add_test(NAME e2e.install_e2e_test.japanese COMMAND e2e_install_e2e_test)
+set_tests_properties(e2e.install_e2e_test.japanese PROPERTIES
+  ENVIRONMENT "LOCPATH=${TEST_LOCALES};LC_ALL=ja_JP.UTF-8;ZPK_TEST_CODE_PAGE=932;GTEST_FILTER=Japanese*;WINE_RUN_TRY_LIMIT=540;ZPK_INSTALLER_UNDER_TEST=Z:${LATIN_PACK}"
+  FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT ${WINE_TEST_TIMEOUT})
+
 # The packs' installers for the tests that install them all, the default
 # pack's first; each test reads the identity from the installer itself.
 set(lines "// Made by cmake/packs.cmake: every pack's installer, the default pack's first.\n#pragma once\n\n")

@@ -161,12 +161,36 @@ add_custom_command(OUTPUT ${TEST_LOCALES}/ru_RU.UTF-8/LC_CTYPE
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TEST_LOCALES}
   COMMAND localedef -i ru_RU -f UTF-8 ${TEST_LOCALES}/ru_RU.UTF-8
   COMMENT "Russian locale for the text comparison test")
-add_custom_target(test_locales ALL DEPENDS ${TEST_LOCALES}/ru_RU.UTF-8/LC_CTYPE)
+add_custom_command(OUTPUT ${TEST_LOCALES}/ja_JP.UTF-8/LC_CTYPE
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TEST_LOCALES}
+  COMMAND localedef -i ja_JP -f UTF-8 ${TEST_LOCALES}/ja_JP.UTF-8
+  COMMENT "Japanese locale for the tests of paths in a code page of two-byte characters")
+add_custom_target(test_locales ALL
+  DEPENDS ${TEST_LOCALES}/ru_RU.UTF-8/LC_CTYPE ${TEST_LOCALES}/ja_JP.UTF-8/LC_CTYPE)
 set_tests_properties(wine.text_compare_test PROPERTIES ENVIRONMENT "LC_ALL=C;ZPK_TEST_CODE_PAGE=1252")
 add_test(NAME wine.text_compare_test.cyrillic COMMAND wine_text_compare_test)
 set_tests_properties(wine.text_compare_test.cyrillic PROPERTIES
   ENVIRONMENT "LOCPATH=${TEST_LOCALES};LC_ALL=ru_RU.UTF-8;ZPK_TEST_CODE_PAGE=1251"
   FIXTURES_REQUIRED wine TIMEOUT ${WINE_TEST_TIMEOUT} RESOURCE_LOCK wine)
+
+# Paths under the Japanese locale, whose code page (932, Shift-JIS) has
+# characters whose second byte equals a backslash: the test suites named
+# Japanese* run in a second run of their program, started for that code
+# page. In any other run they skip; the first runs leave them out. The
+# first window under a new locale was once seen to take minutes under the
+# emulator: each run gets the longer limit.
+# The install's run is in cmake/packs.cmake, with the pack it installs.
+foreach(test wine.directories_test wine.pack_file_test wine.select_directory_test e2e.install_e2e_test)
+  string(REPLACE "." "_" program ${test})
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "GTEST_FILTER=-Japanese*")
+  if(test STREQUAL "e2e.install_e2e_test")
+    continue()
+  endif()
+  add_test(NAME ${test}.japanese COMMAND ${program})
+  set_tests_properties(${test}.japanese PROPERTIES
+    ENVIRONMENT "LOCPATH=${TEST_LOCALES};LC_ALL=ja_JP.UTF-8;ZPK_TEST_CODE_PAGE=932;GTEST_FILTER=Japanese*;WINE_RUN_TRY_LIMIT=540"
+    FIXTURES_REQUIRED wine TIMEOUT ${WINE_TEST_TIMEOUT} RESOURCE_LOCK wine)
+endforeach()
 
 # The runner fails a crash or a hang on its first run and retries only a
 # broken-down emulator, visibly.

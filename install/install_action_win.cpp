@@ -36,7 +36,7 @@ bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == 
 std::string InstallDirectory(const std::string& dir_text, bool expand_environment) {
   std::string text = dir_text;
   if (expand_environment && !ExpandEnvironmentText(dir_text, text)) RaiseTooLong();
-  const std::string dir = PackDirectory(text);
+  const std::string dir = PackDirectory(text, IsAnsiLeadByte);
   if (dir.empty())
     throw Exception(kUnableToCreate, 0,
                     IsBlank(text) ? "The directory field is empty." : "The directory field names no directory.");
@@ -45,7 +45,7 @@ std::string InstallDirectory(const std::string& dir_text, bool expand_environmen
   // directory: only a full path means this file. Resolved with its
   // backslash, "E:" stays the drive's root, not its current directory.
   try {
-    return PackDirectory(FullPathName(dir + "\\"));
+    return PackDirectory(FullPathName(dir + "\\"), IsAnsiLeadByte);
   } catch (const Exception&) {
     if (dir.size() > kLongestPackPath) RaiseTooLong();
     throw;
@@ -74,7 +74,7 @@ std::string InstallPack(const std::string& dir_text, bool expand_environment) {
   // loaded by the game.
   if (pack_path.size() > kLongestPackPath) RaiseTooLong();
   // A directory that cannot be created shows when the pack file cannot be.
-  CreatedDirectories created(ForceDirectories(dir));
+  CreatedDirectories created(ForceDirectories(dir).created);
   // Complete, flushed and closed before anything claims it is there. Read
   // through its wide name: the folder may be one ANSI cannot spell.
   WritePackFile(ApplicationExeNameW(), pack_path);

@@ -10,6 +10,7 @@
 #include "platform/exceptions.h"
 #include "platform/file_stream_win.h"
 #include "platform/handles_win.h"
+#include "platform/strings.h"
 #include "platform/system_error_win.h"
 
 namespace {
@@ -33,7 +34,7 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 // The directory that holds path, with its backslash: "E:\" for "E:\x.zpk",
 // where "E:" alone would mean the drive's current directory.
 std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('\\');
+  const size_t slash = FindLastChar(path, "\\", IsAnsiLeadByte);
   return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
 }
 

@@ -2,10 +2,10 @@
 
 #include "platform/strings.h"
 
-std::string PackDirectory(const std::string& text) {
-  const size_t end = text.find_last_of("\\/:");
+std::string PackDirectory(const std::string& text, TLeadByteTest is_lead) {
+  const size_t end = FindLastChar(text, "\\/:", is_lead);
   return ExcludeTrailingSeparators(end == std::string::npos ? std::string() : text.substr(0, end + 1),
-                                   kFilePathSeparators);
+                                   kFilePathSeparators, is_lead);
 }
 
 std::string PackFilePath(const std::string& dir, const std::string& title) {

@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/strings.h"
+
 // Below the game's key: the sub-key holding every installed pack.
 inline constexpr char kPackSubKey[] = "Pack";
 // The game's own value under its key: its directory.
 inline constexpr char kGameDirectoryValue[] = "Zorvanel";
 
 // The directory part of the field's text (up to its last '\\', '/' or
-// ':'), without trailing separators. Empty when the text names no
-// directory.
-std::string PackDirectory(const std::string& text);
+// ':' that is a character of its own), without trailing separators. Empty
+// when the text names no directory.
+std::string PackDirectory(const std::string& text, TLeadByteTest is_lead);
 // dir + "\\" + title + ".zpk".
 std::string PackFilePath(const std::string& dir, const std::string& title);
 

@@ -18,17 +18,32 @@ constexpr size_t kLongestPath = MAX_PATH;
 // The most an "A" call can return at all.
 constexpr size_t kLongestAnsiPath = 32768;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+// The leading part of path that ForceDirectories never creates: a drive
+// ("C:") or a share ("\\server\share"); nothing for the rest.
+size_t RootLength(const std::string& path) {
+  if (path.size() >= 2 && path[1] == ':') return 2;
+  if (path.size() < 2 || kFilePathSeparators.find(path[0]) == std::string::npos ||
+      kFilePathSeparators.find(path[1]) == std::string::npos)
+    return 0;
+  const size_t server_end = FindFirstChar(path, kFilePathSeparators, IsAnsiLeadByte, 2);
+  if (server_end == std::string::npos) return path.size();
+  const size_t share_end = FindFirstChar(path, kFilePathSeparators, IsAnsiLeadByte, server_end + 1);
+  return share_end == std::string::npos ? path.size() : share_end;
+}
 
-// The length of the leading part of path[0, length) up to its last
-// separator or drive colon, separators dropped; length itself when there is
-// nothing above.
-size_t ParentLength(const std::string& path, size_t length) {
-  const size_t end = path.find_last_of("\\/:", length - 1);
-  if (end == std::string::npos) return length;
-  size_t parent = end + 1;
-  while (parent > 0 && IsSeparator(path[parent - 1])) --parent;
-  return parent;
+// The lengths of path's ancestors below its root, shortest first: the
+// parts before each run of separators and up to each colon.
+std::vector<size_t> AncestorLengths(const std::string& path, size_t root) {
+  std::vector<size_t> lengths;
+  size_t run_end = 0;  // just past the last separator found
+  for (size_t i = FindFirstChar(path, "\\/:", IsAnsiLeadByte, root); i != std::string::npos;
+       i = FindFirstChar(path, "\\/:", IsAnsiLeadByte, i + 1)) {
+    const bool colon = path[i] == ':';
+    const size_t length = colon ? i + 1 : i;
+    if (length > root && (colon || i != run_end)) lengths.push_back(length);
+    run_end = colon ? 0 : i + 1;
+  }
+  return lengths;
 }
 
 // Calls call with path cut to its first length characters, in place: the
@@ -68,27 +83,32 @@ std::string FullPathName(const std::string& path) {
   return full;
 }
 
-std::vector<std::string> ForceDirectories(std::string dir) {
+TForcedDirectories ForceDirectories(std::string dir) {
   if (dir.empty()) throw Exception("Unable to create directory");
-  dir = ExcludeTrailingSeparators(std::move(dir), kFilePathSeparators);
-  // Climb to the first ancestor that exists; a drive ("C:") is never
-  // created. The lengths of the missing ones, deepest first.
+  dir = ExcludeTrailingSeparators(std::move(dir), kFilePathSeparators, IsAnsiLeadByte);
+  // Climb to the first ancestor that exists, or to the root. The lengths
+  // of the missing ones, deepest first.
+  const size_t root = RootLength(dir);
+  std::vector<size_t> lengths = AncestorLengths(dir, root);
+  if (dir.size() > root) lengths.push_back(dir.size());
   std::vector<size_t> missing;
-  for (size_t length = dir.size(); length >= 3;) {
-    if (length <= kLongestPath && WithPrefix(dir, length, [](const char* p) { return DirectoryExists(p); }))
-      break;
-    missing.push_back(length);
-    const size_t parent = ParentLength(dir, length);
-    if (parent >= length) break;  // "X:" style tail: nothing above
-    length = parent;
+  for (auto it = lengths.rbegin(); it != lengths.rend(); ++it) {
+    if (*it <= kLongestPath && WithPrefix(dir, *it, [](const char* p) { return DirectoryExists(p); })) break;
+    missing.push_back(*it);
   }
-  // Failures stay silent: a missing parent makes the children fail too,
-  // and callers see it when they use the directory.
-  std::vector<std::string> created;
-  for (auto it = missing.rbegin(); it != missing.rend() && *it <= kLongestPath; ++it)
-    if (WithPrefix(dir, *it, [](const char* p) { return CreateDirectoryA(p, nullptr); }))
-      created.push_back(dir.substr(0, *it));
-  return created;
+  TForcedDirectories result;
+  if (lengths.empty() && !DirectoryExists(dir)) result.error = ERROR_PATH_NOT_FOUND;  // a root that is not there
+  for (auto it = missing.rbegin(); it != missing.rend() && result.error == 0; ++it) {
+    if (*it > kLongestPath) {
+      result.error = ERROR_FILENAME_EXCED_RANGE;
+    } else if (WithPrefix(dir, *it, [](const char* p) { return CreateDirectoryA(p, nullptr); })) {
+      result.created.push_back(dir.substr(0, *it));
+    } else {
+      const DWORD error = GetLastError();
+      if (!WithPrefix(dir, *it, [](const char* p) { return DirectoryExists(p); })) result.error = error;
+    }
+  }
+  return result;
 }
 
 void RemoveCreatedDirectories(const std::vector<std::string>& dirs) {

@@ -1,6 +1,8 @@
 // Directory helpers over the Win32 file system calls.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -13,12 +15,20 @@ bool DirectoryExists(const std::string& path);
 // line, when the system cannot resolve it (a path longer than it takes).
 std::string FullPathName(const std::string& path);
 
-// Creates dir and its missing parents, parents first. Raises
-// Exception("Unable to create directory") when dir is empty. Leaves a drive
-// ("C:") and an existing directory alone. A directory that cannot be created
-// is not reported: callers that care check DirectoryExists afterwards.
-// Returns the directories it created, parents first.
-std::vector<std::string> ForceDirectories(std::string dir);
+// What ForceDirectories did.
+struct TForcedDirectories {
+  std::vector<std::string> created;  // parents first
+  // The system's error for the first directory that could not be created,
+  // which stops the rest; 0 when dir is there now.
+  DWORD error = 0;
+};
+
+// Creates dir and its missing parents, parents first, taking the path
+// apart by characters of the ANSI code page. Raises Exception("Unable to
+// create directory") when dir is empty. Leaves a drive ("C:"), a share
+// ("\\server\share") and an existing directory alone; one that another
+// process makes meanwhile is no failure.
+TForcedDirectories ForceDirectories(std::string dir);
 
 // Takes back what ForceDirectories created: removes each of dirs that is
 // empty, deepest first. One that holds anything stays, and so do its

@@ -1,7 +1,5 @@
 #include "platform/directory_name_win.h"
 
-#include "platform/directories_win.h"
-
 std::string AnsiText(const wchar_t* text, size_t length, bool& spellable) {
   // No "best fit" either: a look-alike letter would name another directory.
   // A code page that spells everything (UTF-8) takes neither.
@@ -28,27 +26,4 @@ TPathKind ProbePath(const std::string& path, DWORD& error) {
     return TPathKind::Unreadable;
   }
   return TPathKind::Missing;
-}
-
-DWORD CreateDirectoryPath(std::string dir) {
-  // Each directory on the way, below the root (C:\ or \\server\share\),
-  // cut off in place at its backslash. Multi-byte characters are stepped
-  // over whole: a trail byte may equal a backslash.
-  size_t root = 3;
-  if (dir.compare(0, 2, "\\\\") == 0) {
-    const size_t share_end = dir.find('\\', dir.find('\\', 2) + 1);
-    root = share_end == std::string::npos ? dir.size() : share_end + 1;
-  }
-  if (root >= dir.size()) return DirectoryExists(dir) ? 0 : ERROR_PATH_NOT_FOUND;
-  for (char* p = &dir[root];; p = CharNextA(p)) {
-    const char kept = *p;
-    if (kept != '\\' && kept != '\0') continue;
-    *p = '\0';
-    if (!DirectoryExists(dir) && !CreateDirectoryA(dir.c_str(), nullptr)) {
-      const DWORD error = GetLastError();
-      if (!DirectoryExists(dir)) return error;  // made meanwhile by someone else: fine
-    }
-    if (kept == '\0') return 0;
-    *p = kept;
-  }
 }

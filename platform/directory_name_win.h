@@ -1,5 +1,5 @@
 // A directory name as the user typed it, judged before the directory dialog
-// accepts it: whether the system can spell it, what is there, and making it.
+// accepts it: whether the system can spell it and what is there.
 #pragma once
 
 #include <windows.h>
@@ -23,8 +23,3 @@ enum class TPathKind {
 // What is at path, a full path. A missing path on a drive whose root
 // cannot be read counts as unreadable, with the root's error.
 TPathKind ProbePath(const std::string& path, DWORD& error);
-
-// Creates dir, a full path, and its missing parents, parents first. The
-// system's error for the first one that could not be made, which stops
-// the rest; 0 once dir exists.
-DWORD CreateDirectoryPath(std::string dir);

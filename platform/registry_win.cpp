@@ -34,11 +34,11 @@ TRegistry::Target TRegistry::Resolve(const std::string& key) const {
   Target target;
   if (!key.empty() && key.front() == '\\') {
     target.base = root_key_;
-    target.sub_key = ExcludeTrailingSeparators(key.substr(1), kKeyPathSeparators);
+    target.sub_key = ExcludeTrailingSeparators(key.substr(1), kKeyPathSeparators, IsAnsiLeadByte);
     target.full_path = target.sub_key;
     return target;
   }
-  target.sub_key = ExcludeTrailingSeparators(key, kKeyPathSeparators);
+  target.sub_key = ExcludeTrailingSeparators(key, kKeyPathSeparators, IsAnsiLeadByte);
   if (!current_) {
     target.base = root_key_;
     target.full_path = target.sub_key;

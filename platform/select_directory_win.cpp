@@ -38,15 +38,14 @@ bool HasDriveLetter(const std::string& path) {
 // The form the dialog shows and returns: no trailing backslash, except that
 // a drive root keeps its own.
 std::string DirectoryText(const std::string& path) {
-  std::string text = ExcludeTrailingSeparators(path, kFilePathSeparators);
+  std::string text = ExcludeTrailingSeparators(path, kFilePathSeparators, IsAnsiLeadByte);
   if (HasDriveLetter(text)) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   if (text.size() == 2 && text[1] == ':') text += '\\';
   return text;
 }
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
-  if (!dir.empty() && dir.back() == '\\') return dir + name;
-  return dir + '\\' + name;
+  return ExcludeTrailingSeparators(dir, kFilePathSeparators, IsAnsiLeadByte) + '\\' + name;
 }
 
 std::string Trimmed(const std::string& text) {
@@ -287,7 +286,7 @@ void TSelectDirDlg::Accept() {
                           MB_YESNO | MB_ICONQUESTION, dlg_) != IDYES)
         return;
       if (options_ & sdPerformCreate) {
-        error = CreateDirectoryPath(dir);
+        error = ForceDirectories(dir).error;
         if (error != 0) {
           ShowError("Unable to create directory ", dir, "", error);
           return;

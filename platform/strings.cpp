@@ -187,7 +187,41 @@ std::string ExtractFilePath(const std::string& path) {
   return path.substr(0, pos + 1);
 }
 
-std::string ExcludeTrailingSeparators(std::string text, std::string_view separators) {
-  while (!text.empty() && separators.find(text.back()) != std::string_view::npos) text.pop_back();
+namespace {
+
+// The length of the character that begins at text[pos]: a lead byte and
+// the byte after it are one, and a lead byte at the end stands alone.
+size_t CharLength(std::string_view text, size_t pos, TLeadByteTest is_lead) {
+  return is_lead(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
+}
+
+}  // namespace
+
+size_t FindFirstChar(std::string_view text, std::string_view chars, TLeadByteTest is_lead, size_t from) {
+  for (size_t i = from; i < text.size();) {
+    const size_t length = CharLength(text, i, is_lead);
+    if (length == 1 && chars.find(text[i]) != std::string_view::npos) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+size_t FindLastChar(std::string_view text, std::string_view chars, TLeadByteTest is_lead) {
+  // Only a scan from the start tells a trail byte from a character.
+  size_t found = std::string_view::npos;
+  for (size_t i = FindFirstChar(text, chars, is_lead); i != std::string_view::npos;
+       i = FindFirstChar(text, chars, is_lead, i + 1))
+    found = i;
+  return found;
+}
+
+std::string ExcludeTrailingSeparators(std::string text, std::string_view separators, TLeadByteTest is_lead) {
+  size_t kept = 0;  // the end of the last character that is no separator
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = CharLength(text, i, is_lead);
+    i += length;
+    if (length == 2 || separators.find(text[i - 1]) == std::string_view::npos) kept = i;
+  }
+  text.resize(kept);
   return text;
 }

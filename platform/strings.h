@@ -91,10 +91,26 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext);
 // there is neither.
 std::string ExtractFilePath(const std::string& path);
 
+// Whether a byte begins a two-byte character of the ANSI code page. The
+// second byte of such a character may equal an ASCII one from 0x40 on, a
+// backslash among them (Shift-JIS has 0x95 0x5C, a kanji): texts are taken
+// apart by characters, never by bytes.
+using TLeadByteTest = bool (*)(unsigned char byte);
+// The running ANSI code page's test. Without a locale (the host build) the
+// code page is Windows-1251, which has none.
+bool IsAnsiLeadByte(unsigned char byte);
+
+// Where the first character of text from from on (where a character
+// begins) that is one of chars begins; a trail byte that equals one does
+// not count. npos when there is none.
+size_t FindFirstChar(std::string_view text, std::string_view chars, TLeadByteTest is_lead, size_t from = 0);
+// The same for the last such character.
+size_t FindLastChar(std::string_view text, std::string_view chars, TLeadByteTest is_lead);
+
 // Separators as paths spell them: a file path may use '/' for '\\', a
 // registry key path may not ('/' is a character of a key's name there).
 constexpr std::string_view kFilePathSeparators = "\\/";
 constexpr std::string_view kKeyPathSeparators = "\\";
 // text without the separators at its end; a drive root ("C:\\") loses its
 // own too.
-std::string ExcludeTrailingSeparators(std::string text, std::string_view separators);
+std::string ExcludeTrailingSeparators(std::string text, std::string_view separators, TLeadByteTest is_lead);

@@ -1,5 +1,5 @@
-// Letter case without a locale: the Latin letters and the letters of
-// Windows-1251, the code page of our texts.
+// Letter case and characters without a locale: the Latin letters and the
+// letters of Windows-1251, the code page of our texts, one byte each.
 #include "platform/strings.h"
 
 namespace {
@@ -28,6 +28,8 @@ unsigned char UpperChar(unsigned char c) {
 }
 
 }  // namespace
+
+bool IsAnsiLeadByte(unsigned char) { return false; }
 
 int AnsiCompareText(const std::string& a, const std::string& b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();

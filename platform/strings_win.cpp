@@ -1,4 +1,5 @@
-// Letter case as the user's locale has it, Cyrillic and the rest included.
+// Letter case and characters as the user's locale has them, Cyrillic and
+// two-byte code pages included.
 #include <windows.h>
 
 #include <climits>
@@ -26,6 +27,8 @@ int Compare(const char* a, size_t a_size, const char* b, size_t b_size) {
 }
 
 }  // namespace
+
+bool IsAnsiLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
 
 int AnsiCompareText(const std::string& a, const std::string& b) {
   return Compare(a.data(), a.size(), b.data(), b.size());

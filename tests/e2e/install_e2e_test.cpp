@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/handles_win.h"
+#include "tests/common/shift_jis.h"
+#include "tests/support/code_page_win.h"
 #include "tests/support/installer_driver_win.h"
 #include "tests/support/pack_entries_win.h"
 #include "tests/support/packs_under_test_win.h"
@@ -293,6 +295,67 @@ TEST_F(InstallTest, TheNextInstallRemovesTheTemporaryFileAKilledInstallLeft) {
   expected.push_back(zpk_);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(ListNames(dir), expected);
+}
+
+// On a Japanese system (code page 932), into folders whose names' second
+// bytes equal a backslash: the pack file lands in the folder named, under
+// its own name, and the box and the registry name that full path.
+class JapaneseInstallTest : public InstallTest {
+ protected:
+  void SetUp() override {
+    if (!RunStartedForCodePage(kJapaneseCodePage)) GTEST_SKIP() << "for a run under the Japanese locale";
+    ASSERT_EQ(GetACP(), kJapaneseCodePage) << "started for code page 932 under another";
+    InstallTest::SetUp();
+  }
+};
+
+// A folder below the drive's root, gone before and after.
+class RootFolder {
+ public:
+  explicit RootFolder(std::string path) : path_(std::move(path)) { RemoveTree(path_); }
+  RootFolder(const RootFolder&) = delete;
+  RootFolder& operator=(const RootFolder&) = delete;
+  ~RootFolder() { RemoveTree(path_); }
+
+ private:
+  std::string path_;
+};
+
+TEST_F(JapaneseInstallTest, ThePackFileLandsInTheFolderNamedUnderItsOwnName) {
+  const struct {
+    const char* top;  // made by the install
+    std::string text;  // the field's
+    std::string dir;   // where the pack file goes
+    std::vector<std::string> in_top;
+    bool game_dir;  // the text is the game's directory value, else typed over the field
+  } cases[] = {
+      {"C:\\" SJIS_GAME, "C:\\" SJIS_GAME "\\" SJIS_TABLE "\\", "C:\\" SJIS_GAME "\\" SJIS_TABLE, {SJIS_TABLE}, false},
+      {"C:\\" SJIS_SOFT, "C:\\" SJIS_SOFT "\\" SJIS_TABLE "\\" SJIS_GAME "\\",
+       "C:\\" SJIS_SOFT "\\" SJIS_TABLE "\\" SJIS_GAME, {SJIS_TABLE}, true},
+      // Without the final backslash the last part is a file's name.
+      {"C:\\" SJIS_GAME, "C:\\" SJIS_GAME "\\" SJIS_TABLE, "C:\\" SJIS_GAME, {zpk_}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text + (c.game_dir ? " as the game's directory" : " typed"));
+    const RootFolder top(c.top);
+    ProductKeyCleaner cleaner;
+    const std::string pack_path = c.dir + "\\" + zpk_;
+    if (c.game_dir) SetStringValue(kProductPath, "Zorvanel", c.text);
+    {
+      InstallerDriver installer(pack_.installer, pack_.title);
+      Start(installer);
+      EXPECT_EQ(installer.InstallCaption(), "Install pack");
+      if (c.game_dir) {
+        EXPECT_EQ(installer.DirectoryText(), c.text);
+      } else {
+        installer.SetDirectoryText(c.text);
+      }
+      InstallAndExpectSuccess(installer, pack_path);
+    }
+    ExpectInstalledAt(pack_path);
+    EXPECT_EQ(ListNames(c.dir), std::vector<std::string>{zpk_});
+    EXPECT_EQ(ListNames(c.top), c.in_top);
+  }
 }
 
 }  // namespace

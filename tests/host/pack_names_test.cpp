@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/shift_jis.h"
+
 namespace {
 
 TEST(PackNames, DirectoryIsTheFieldTextUpToItsLastSeparatorWithoutTrailingSeparators) {
@@ -31,13 +33,40 @@ TEST(PackNames, DirectoryIsTheFieldTextUpToItsLastSeparatorWithoutTrailingSepara
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(PackDirectory(c.text), c.dir);
+    EXPECT_EQ(PackDirectory(c.text, IsAnsiLeadByte), c.dir);
+  }
+}
+
+// On a Japanese system: a second byte equal to a backslash is part of its
+// character, never the end of a directory's name.
+TEST(PackNames, DirectoryOfAShiftJisTextEndsAtARealSeparator) {
+  struct Case {
+    const char* text;
+    const char* dir;
+  };
+  const Case cases[] = {
+      {"C:\\" SJIS_GAME "\\" SJIS_TABLE "\\", "C:\\" SJIS_GAME "\\" SJIS_TABLE},
+      {"C:\\" SJIS_SOFT "\\" SJIS_TABLE "\\" SJIS_GAME "\\", "C:\\" SJIS_SOFT "\\" SJIS_TABLE "\\" SJIS_GAME},
+      {"C:\\" SJIS_GAME "\\" SJIS_TABLE, "C:\\" SJIS_GAME},  // no final backslash: a file name
+      {"C:\\" SJIS_TABLE "\\\\/", "C:\\" SJIS_TABLE},
+      {"C:\\" SJIS_TABLE "\\Velmorine.zpk", "C:\\" SJIS_TABLE},
+      {"C:\\" SJIS_SO SJIS_TABLE, "C:"},
+      {SJIS_SO SJIS_TABLE, ""},  // second bytes only: no directory
+      {SJIS_TABLE "\\", SJIS_TABLE},
+      {"E:" SJIS_TABLE, "E:"},
+      {"\\\\" SJIS_SO "\\share\\" SJIS_TABLE "\\", "\\\\" SJIS_SO "\\share\\" SJIS_TABLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(PackDirectory(c.text, IsShiftJisLeadByte), c.dir);
   }
 }
 
 TEST(PackNames, PackFileLiesInTheDirectoryUnderThePacksTitle) {
   EXPECT_EQ(PackFilePath("C:\\Games\\Zorvanel", "Velmorine"), "C:\\Games\\Zorvanel\\Velmorine.zpk");
-  EXPECT_EQ(PackFilePath(PackDirectory("E:\\\\"), "Velmorine"), "E:\\Velmorine.zpk");
+  EXPECT_EQ(PackFilePath(PackDirectory("E:\\\\", IsAnsiLeadByte), "Velmorine"), "E:\\Velmorine.zpk");
+  EXPECT_EQ(PackFilePath(PackDirectory("C:\\" SJIS_GAME "\\" SJIS_TABLE "\\", IsShiftJisLeadByte), "Velmorine"),
+            "C:\\" SJIS_GAME "\\" SJIS_TABLE "\\Velmorine.zpk");
 }
 
 TEST(PackNames, ValueNamesCarryTheSlotNumberInPlainDecimal) {

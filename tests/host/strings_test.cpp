@@ -7,6 +7,7 @@
 
 #include "platform/strings.h"
 #include "tests/common/list_lines.h"
+#include "tests/common/shift_jis.h"
 #include "tests/common/values_in_turn.h"
 
 namespace {
@@ -170,6 +171,49 @@ TEST(TextHelpers, ExtractFilePath) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ExtractFilePath(c.first), c.second) << c.first;
+}
+
+// In a code page of two-byte characters a second byte may equal a
+// separator; it belongs to its character. A real separator right after
+// such a character is still one, and a lead byte at the end stands alone.
+TEST(TextHelpers, SeparatorsAreFoundByCharactersOfTheCodePage) {
+  constexpr size_t none = std::string::npos;
+  struct Case {
+    const char* text;
+    size_t first, last;  // of "\\/:"
+    const char* trimmed;  // of its trailing separators
+  };
+  const Case cases[] = {
+      {"C:\\" SJIS_TABLE, 1, 2, "C:\\" SJIS_TABLE},
+      {"C:\\" SJIS_TABLE "\\", 1, 5, "C:\\" SJIS_TABLE},
+      {"C:\\" SJIS_TABLE "\\/\\", 1, 7, "C:\\" SJIS_TABLE},
+      {"C:\\" SJIS_SOFT "\\" SJIS_TABLE "\\" SJIS_GAME "\\", 1, 19, "C:\\" SJIS_SOFT "\\" SJIS_TABLE "\\" SJIS_GAME},
+      {SJIS_SO SJIS_TABLE, none, none, SJIS_SO SJIS_TABLE},  // second bytes only
+      {SJIS_SO "\\" SJIS_TABLE, 2, 2, SJIS_SO "\\" SJIS_TABLE},
+      {"\\\\" SJIS_SO "\\share", 0, 4, "\\\\" SJIS_SO "\\share"},
+      {SJIS_GAME, none, none, SJIS_GAME},  // a second byte '[' is no separator either
+      {"\x95\\\\", 2, 2, "\x95\\"},  // the first backslash is a second byte
+      {"a\\\x95", 1, 1, "a\\\x95"},    // a lead byte at the end
+      {"\x95", none, none, "\x95"},
+      {"", none, none, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindFirstChar(c.text, "\\/:", IsShiftJisLeadByte), c.first) << c.text;
+    EXPECT_EQ(FindLastChar(c.text, "\\/:", IsShiftJisLeadByte), c.last) << c.text;
+    EXPECT_EQ(ExcludeTrailingSeparators(c.text, kFilePathSeparators, IsShiftJisLeadByte), c.trimmed) << c.text;
+  }
+  // From a position: the character that begins there and those after it.
+  const std::string share = "\\\\" SJIS_SO "\\" SJIS_TABLE "\\x";
+  EXPECT_EQ(FindFirstChar(share, "\\", IsShiftJisLeadByte, 2), 4u);
+  EXPECT_EQ(FindFirstChar(share, "\\", IsShiftJisLeadByte, 5), 7u);
+  EXPECT_EQ(FindFirstChar(share, "\\", IsShiftJisLeadByte, 8), none);
+  // In a code page of single bytes (the host's) the same bytes are
+  // characters of their own.
+  EXPECT_EQ(FindLastChar(SJIS_SO SJIS_TABLE, "\\", IsAnsiLeadByte), 3u);
+  EXPECT_EQ(ExcludeTrailingSeparators("C:\\" SJIS_TABLE "\\", kFilePathSeparators, IsAnsiLeadByte), "C:\\\x95");
+  EXPECT_EQ(ExcludeTrailingSeparators("Software\\Zorvanel\\\\", kKeyPathSeparators, IsAnsiLeadByte),
+            "Software\\Zorvanel");
+  EXPECT_EQ(ExcludeTrailingSeparators("C:/a/", kKeyPathSeparators, IsAnsiLeadByte), "C:/a/");
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 
 #include "platform/environment_win.h"
 #include "platform/exceptions.h"
+#include "platform/strings.h"
 #include "platform/system_error_win.h"
+#include "tests/common/shift_jis.h"
+#include "tests/support/code_page_win.h"
 #include "tests/support/scratch_dir_win.h"
 
 namespace {
@@ -74,10 +77,10 @@ TEST(ForceDirectoriesTest, AVeryLongChainCreatesWhatTheSystemTakesAndRaisesNothi
 TEST(ForceDirectoriesTest, ReportsWhatItCreatedAndTakesBackOnlyEmptyOnes) {
   ScratchDir dir;
   ASSERT_TRUE(CreateDirectoryA((dir / "old").c_str(), nullptr));
-  const std::vector<std::string> created = ForceDirectories(dir / "old\\new\\deeper\\");
+  const std::vector<std::string> created = ForceDirectories(dir / "old\\new\\deeper\\").created;
   EXPECT_EQ(created, (std::vector<std::string>{dir / "old\\new", dir / "old\\new\\deeper"}));
-  EXPECT_EQ(ForceDirectories(dir / "old\\new\\deeper"), std::vector<std::string>{}) << "nothing new";
-  EXPECT_EQ(ForceDirectories(dir / "old/slash/"), std::vector<std::string>{dir / "old/slash"});
+  EXPECT_EQ(ForceDirectories(dir / "old\\new\\deeper").created, std::vector<std::string>{}) << "nothing new";
+  EXPECT_EQ(ForceDirectories(dir / "old/slash/").created, std::vector<std::string>{dir / "old/slash"});
 
   // Something put into a created directory keeps it, and its parents.
   ASSERT_TRUE(WriteWholeFile(dir / "old\\new\\kept.txt", "kept"));
@@ -89,6 +92,63 @@ TEST(ForceDirectoriesTest, ReportsWhatItCreatedAndTakesBackOnlyEmptyOnes) {
   RemoveCreatedDirectories(created);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"old"}) << "one it did not create stays";
   EXPECT_EQ(ListNames(dir / "old"), std::vector<std::string>{"slash"});
+}
+
+// The first directory that cannot be made gives the system's reason and
+// stops the rest; what was made before it is reported.
+TEST(ForceDirectoriesTest, TheFirstFailureIsReportedWithWhatWasMadeBefore) {
+  ScratchDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "blocker", "in the way"));
+  // What the system says when asked to make a directory where the file is.
+  ASSERT_FALSE(CreateDirectoryA((dir / "blocker").c_str(), nullptr));
+  const DWORD reason = GetLastError();
+
+  TForcedDirectories forced = ForceDirectories(dir / "made\\deeper");
+  EXPECT_EQ(forced.error, 0u);
+  forced = ForceDirectories(dir / "blocker\\a\\b");
+  EXPECT_EQ(forced.error, reason);
+  EXPECT_EQ(forced.created, std::vector<std::string>{});
+  // A name the system refuses, below one that can be made.
+  forced = ForceDirectories(dir / "new\\bad<name\\below");
+  EXPECT_NE(forced.error, 0u);
+  EXPECT_EQ(forced.created, std::vector<std::string>{dir / "new"});
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"blocker", "made", "new"}));
+  EXPECT_EQ(ListNames(dir / "new"), std::vector<std::string>{});
+}
+
+// Under the Japanese locale: names whose second bytes equal a backslash
+// are made whole, each of them reported, and taken back.
+TEST(JapaneseDirectories, NamesWhoseSecondBytesAreBackslashesAreMadeWhole) {
+  if (!RunStartedForCodePage(kJapaneseCodePage)) GTEST_SKIP() << "for a run under the Japanese locale";
+  ASSERT_EQ(GetACP(), kJapaneseCodePage) << "started for code page 932 under another";
+  // The host tests' model of the code page is the system's.
+  for (unsigned byte = 0; byte < 256; ++byte)
+    ASSERT_EQ(IsAnsiLeadByte(static_cast<unsigned char>(byte)), IsShiftJisLeadByte(static_cast<unsigned char>(byte)))
+        << "byte " << byte;
+  ScratchDir dir;
+  const struct {
+    std::string path;
+    std::vector<std::string> created;
+  } cases[] = {
+      {dir / SJIS_GAME "\\" SJIS_TABLE "\\", {dir / SJIS_GAME, dir / SJIS_GAME "\\" SJIS_TABLE}},
+      {dir / SJIS_SOFT "\\" SJIS_TABLE "\\" SJIS_GAME,
+       {dir / SJIS_SOFT, dir / SJIS_SOFT "\\" SJIS_TABLE, dir / SJIS_SOFT "\\" SJIS_TABLE "\\" SJIS_GAME}},
+      {dir / SJIS_SO SJIS_TABLE, {dir / SJIS_SO SJIS_TABLE}},
+  };
+  std::vector<std::vector<std::string>> made;
+  for (const auto& c : cases) {
+    const TForcedDirectories forced = ForceDirectories(c.path);
+    EXPECT_EQ(forced.error, 0u) << c.path;
+    EXPECT_EQ(forced.created, c.created) << c.path;
+    made.push_back(forced.created);
+  }
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{SJIS_GAME, SJIS_SOFT, SJIS_SO SJIS_TABLE}));
+  EXPECT_EQ(ListNames(dir / SJIS_GAME), std::vector<std::string>{SJIS_TABLE});
+  EXPECT_EQ(ListNames(dir / SJIS_SOFT "\\" SJIS_TABLE), std::vector<std::string>{SJIS_GAME});
+  EXPECT_EQ(ForceDirectories(dir / SJIS_SOFT "\\" SJIS_TABLE "\\").created, std::vector<std::string>{})
+      << "nothing new";
+  for (const auto& created : made) RemoveCreatedDirectories(created);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{});
 }
 
 // The system expands no text of 32K characters or more (one ended the

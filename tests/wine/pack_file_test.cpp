@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "platform/exceptions.h"
+#include "tests/common/shift_jis.h"
+#include "tests/support/code_page_win.h"
 #include "tests/support/scratch_dir_win.h"
 #include "tests/support/wine_support_win.h"
 
@@ -89,6 +91,33 @@ TEST(PackFileTest, RemovesOnlyTheTemporaryFilesOfEndedInstallsInItsDirectory) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(dir.Names(), expected);
   EXPECT_EQ(ListNames(dir / a_directory), std::vector<std::string>{of_ended});
+}
+
+// Under the Japanese code page (932), in a folder and under a name whose
+// last bytes equal a backslash: the copy and the clean-up happen in that
+// folder, and the pack file gets its whole name.
+TEST(JapanesePackFile, TheFolderEndsAtTheLastRealBackslash) {
+  if (!RunStartedForCodePage(kJapaneseCodePage)) GTEST_SKIP() << "for a run under the Japanese locale";
+  ASSERT_EQ(GetACP(), kJapaneseCodePage) << "started for code page 932 under another";
+  ChildProcess ended("C:\\windows\\system32\\cmd.exe", "/c exit");
+  ASSERT_TRUE(ended.Started());
+  ASSERT_EQ(ended.WaitForExit(60000), 0u);
+  ScratchDir dir;
+  const std::string source = dir / "setup.exe", data = PatternBytes(30000, 6);
+  ASSERT_TRUE(WriteWholeFile(source, data));
+  const std::string folder = dir / SJIS_GAME;
+  const std::string table_folder = folder + "\\" SJIS_TABLE;
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(table_folder.c_str(), nullptr));
+  for (const char* name : {"Velmorine.zpk", SJIS_SO ".zpk", SJIS_TABLE}) {
+    const std::string pack = table_folder + "\\" + name;
+    ASSERT_TRUE(WriteWholeFile(table_folder + "\\" + TemporaryFileName(ended.Id(), 0), "left"));
+    WritePackFile(source, pack);
+    EXPECT_TRUE(ReadWholeFile(pack) == data) << name;
+    EXPECT_EQ(ListNames(table_folder), std::vector<std::string>{name}) << name;
+    EXPECT_EQ(ListNames(folder), std::vector<std::string>{SJIS_TABLE}) << name;
+    ASSERT_TRUE(DeleteFileA(pack.c_str()));
+  }
 }
 
 }  // namespace

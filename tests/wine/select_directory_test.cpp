@@ -15,6 +15,8 @@
 #include "platform/exceptions.h"
 #include "platform/os_error_win.h"
 #include "platform/select_directory_win.h"
+#include "tests/common/shift_jis.h"
+#include "tests/support/code_page_win.h"
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/scratch_dir_win.h"
 #include "tests/support/wine_support_win.h"
@@ -464,6 +466,75 @@ TEST_F(SelectDirectoryTest, KeyboardEnterInTheNameAccepts) {
   EXPECT_EQ(run.scriptFailure, "");
   EXPECT_TRUE(run.ok);
   EXPECT_EQ(run.directory, tree / "existing");
+}
+
+// Under the Japanese code page (932): names whose second bytes equal a
+// backslash.
+class JapaneseSelectDirectory : public SelectDirectoryTest {
+ protected:
+  void SetUp() override {
+    if (!RunStartedForCodePage(kJapaneseCodePage)) GTEST_SKIP() << "for a run under the Japanese locale";
+    ASSERT_EQ(GetACP(), kJapaneseCodePage) << "started for code page 932 under another";
+    SelectDirectoryTest::SetUp();
+  }
+};
+
+// Typed, asked for and made whole, with and without a final backslash.
+TEST_F(JapaneseSelectDirectory, ANewDirectoryIsAskedForAndMadeUnderItsWholeName) {
+  struct Case {
+    std::string typed;
+    std::string chosen;
+  } cases[] = {
+      {tree / SJIS_GAME "\\" SJIS_TABLE, tree / SJIS_GAME "\\" SJIS_TABLE},
+      {tree / SJIS_SOFT "\\" SJIS_TABLE "\\" SJIS_GAME "\\", tree / SJIS_SOFT "\\" SJIS_TABLE "\\" SJIS_GAME},
+      {tree / SJIS_SO "\\" SJIS_TABLE "\\", tree / SJIS_SO "\\" SJIS_TABLE},
+  };
+  for (const Case& c : cases) {
+    const std::string where = "typed \"" + c.typed + "\"";
+    ShownBox question;
+    const DialogRun run = RunDialog(tree.Path(), 7, [&](DialogUser& u) {
+      HWND dialog = u.Dialog();
+      u.TypeName(dialog, c.typed);
+      u.Press(dialog, IDOK);
+      question = u.Answer("Confirm", IDYES);
+      u.WaitUntilGone(dialog);
+    });
+    EXPECT_EQ(run.scriptFailure, "") << where;
+    ExpectCreateQuestion(question, where);
+    EXPECT_TRUE(run.ok) << where;
+    EXPECT_EQ(run.directory, c.chosen) << where;
+    EXPECT_TRUE(IsDirectory(c.chosen)) << where;
+  }
+  EXPECT_EQ(tree.Names(), (std::vector<std::string>{"existing", "here", SJIS_GAME, SJIS_SO, SJIS_SOFT}));
+  EXPECT_EQ(ListNames(tree / SJIS_GAME), std::vector<std::string>{SJIS_TABLE});
+  EXPECT_EQ(ListNames(tree / SJIS_SOFT), std::vector<std::string>{SJIS_TABLE});
+  EXPECT_EQ(ListNames(tree / SJIS_SOFT "\\" SJIS_TABLE), std::vector<std::string>{SJIS_GAME});
+}
+
+// Opened at such a directory as the field holds it, then up and back down
+// through the list.
+TEST_F(JapaneseSelectDirectory, OpensAtSuchADirectoryAndMovesThroughTheList) {
+  const std::string table = tree / SJIS_SOFT "\\" SJIS_TABLE;
+  ASSERT_EQ(ForceDirectories(table + "\\" SJIS_GAME).error, 0u);
+  std::string shown;
+  const DialogRun run = RunDialog(table + "\\", 7, [&](DialogUser& u) {
+    HWND dialog = u.Dialog();
+    shown = WindowText(u.NameEdit(dialog));
+    u.DoubleClick(dialog, "[" SJIS_GAME "]");
+    u.ExpectName(dialog, table + "\\" SJIS_GAME);
+    u.DoubleClick(dialog, "[..]");
+    u.ExpectName(dialog, table);
+    u.DoubleClick(dialog, "[..]");
+    u.ExpectName(dialog, tree / SJIS_SOFT);
+    u.DoubleClick(dialog, "[" SJIS_TABLE "]");
+    u.ExpectName(dialog, table);
+    u.Press(dialog, IDOK);
+    u.WaitUntilGone(dialog);
+  });
+  EXPECT_EQ(run.scriptFailure, "");
+  EXPECT_EQ(shown, table);
+  EXPECT_TRUE(run.ok);
+  EXPECT_EQ(run.directory, table);
 }
 
 TEST(ForceDirectoriesTest, EmptyNameRaises) {
