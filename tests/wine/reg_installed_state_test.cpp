@@ -31,6 +31,8 @@ const std::string kProduct = kProductPath;
 const std::string kPack = kPackKeyPath;
 const char kGameDir[] = "C:\\Games\\Zorvanel\\";
 const char kPackPath[] = "D:\\Packs\\Velmorine.zpk";
+// This test program's name, as the build names it.
+const char kProgramName[] = "wine_reg_installed_state_test";
 
 void SetNumber(const std::string& key, const std::string& name, DWORD number) {
   SetRawValue(key, name, REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof(number)));
@@ -44,19 +46,19 @@ void MakeProductKeyReadOnly() {
                                                                    nullptr));
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, WRITE_DAC, &key), ERROR_SUCCESS);
-  const LONG status = RegSetKeySecurity(RegKeyHandle(key).Get(), DACL_SECURITY_INFORMATION, sd);
+  const LONG status = RegSetKeySecurity(TRegKeyHandle(key).Get(), DACL_SECURITY_INFORMATION, sd);
   LocalFree(sd);
   ASSERT_EQ(status, ERROR_SUCCESS);
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, KEY_ALL_ACCESS, &key), ERROR_ACCESS_DENIED);
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, KEY_READ, &key), ERROR_SUCCESS);
-  const RegKeyHandle read_key(key);
+  const TRegKeyHandle read_key(key);
 }
 
 void CreateEmptyProductKey() {
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
-  const RegKeyHandle created(key);
+  const TRegKeyHandle created(key);
 }
 
 struct Shown {
@@ -71,9 +73,9 @@ struct Shown {
 
 // Creates the window the way the program start does and reads it back.
 Shown CreateWindowAndRead() {
-  TextModule text;
-  StoreModule store;
   TApplication app;
+  TextModule text;
+  StoreModule store(app.Errors());
   PackNumber = 6;
   PackTitle = "Velmorine";
   PackTitleCyr = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0";
@@ -81,7 +83,7 @@ Shown CreateWindowAndRead() {
   app.Initialize();
   app.CreateForm(Form1);
   Shown shown{Form1->DirN->Text(),    Form1->btInstall->Caption(), Form1->Label2->Caption(),
-              Form1->Label1->Caption(), Form1->Caption(),          app.Title(),
+              Form1->Label1->Caption(), Form1->Caption(),          app.Errors().Title(),
               watcher.Boxes()};
   app.DestroyForms();
   return shown;
@@ -184,10 +186,12 @@ TEST_F(InstalledStateTest, AValueOfAnotherTypeIsReportedAndEndsTheCreationHandle
     EXPECT_EQ(shown.dir, c.dir);
     EXPECT_EQ(shown.install_caption, "Install pack");
     EXPECT_EQ(shown.hint_caption, "Select directory to Pack:");
-    // The title steps never ran.
+    // The title steps never ran: the box bears the program's name, as
+    // Windows names a program that has set no title.
+    EXPECT_EQ(shown.boxes[0].caption, kProgramName);
+    EXPECT_EQ(shown.application_title, kProgramName);
     EXPECT_NE(shown.title_label, "Velmorine");
     EXPECT_NE(shown.window_caption, "Velmorine");
-    EXPECT_NE(shown.application_title, "Velmorine");
   }
 }
 
