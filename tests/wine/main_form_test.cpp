@@ -121,8 +121,8 @@ TEST_F(MainFormTest, WindowedControlsHaveTheirLayoutBoundsParentsAndStyles) {
     bool tab_stop;
   };
   const Row rows[] = {
-      {form_->Panel2, form_->Panel1->Handle(), {7, 7, 506, 194}, "TVelmorineWindow", "", false},
-      {form_->Panel3, form_->Panel2->Handle(), {1, 1, 498, 41}, "TVelmorineWindow", "", false},
+      {form_->Panel2, form_->Panel1->Handle(), {7, 7, 506, 194}, "TSetupWindow", "", false},
+      {form_->Panel3, form_->Panel2->Handle(), {1, 1, 498, 41}, "TSetupWindow", "", false},
       {form_->btInstall, form_->Panel2->Handle(), {8, 148, 137, 181}, "Button", "Install pack", true},
       {form_->Button2, form_->Panel2->Handle(), {364, 148, 493, 181}, "Button", "Exit", true},
       {form_->DirN, form_->Panel2->Handle(), {12, 114, 421, 138}, "Edit", nullptr, true},

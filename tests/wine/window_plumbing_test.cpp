@@ -107,7 +107,7 @@ TEST_F(WindowPlumbing, FailedCreationRaisesAndLeavesNoWindow) {
   }
   EXPECT_EQ(form.Handle(), nullptr);
   EXPECT_EQ(static_cast<TWinControl*>(form.Controls()[0])->Handle(), nullptr);
-  EXPECT_EQ(FindWindowA("TVelmorineWindow", nullptr), nullptr);
+  EXPECT_EQ(FindWindowA("TSetupWindow", nullptr), nullptr);
   PumpMessages();
   EXPECT_TRUE(watcher.Boxes().empty());
 }
