@@ -17,15 +17,16 @@ SeenBox AnswerBox(DWORD process_id, int button, DWORD timeout_ms, const std::str
   const HWND box = WaitForDialog(process_id, caption, timeout_ms);
   if (!box) return seen;
   seen.shown = true;
-  seen.caption = WindowText(box);
   // A thread that has not pumped for a while counts as hung, and reading its
-  // box then gives nothing until its modal loop runs.
+  // box then gives nothing until its modal loop runs: the caption too, which
+  // is read once the text came.
   (void)WaitUntil(
       [&] {
         seen.text = DialogText(box);
         return !seen.text.empty() || !IsWindow(box);
       },
       kBoxTextWait, "the box's text");
+  seen.caption = WindowText(box);
   if (while_open) while_open(box, seen);
   PressDialogButton(box, button);
   seen.closed = WaitUntilGone(box);
