@@ -9,6 +9,15 @@ namespace {
 // modal loop can be slow to run.
 constexpr DWORD kBoxTextWait = 20000;
 
+// The window's caption as the system keeps it, in the ANSI code page.
+std::string StoredCaption(HWND window) {
+  wchar_t text[1024] = L"";
+  const int length = InternalGetWindowText(window, text, 1024);
+  char ansi[4096] = "";
+  const int size = WideCharToMultiByte(CP_ACP, 0, text, length, ansi, sizeof ansi, nullptr, nullptr);
+  return std::string(ansi, size > 0 ? static_cast<size_t>(size) : 0);
+}
+
 }  // namespace
 
 SeenBox AnswerBox(DWORD process_id, int button, DWORD timeout_ms, const std::string& caption,
@@ -18,15 +27,15 @@ SeenBox AnswerBox(DWORD process_id, int button, DWORD timeout_ms, const std::str
   if (!box) return seen;
   seen.shown = true;
   // A thread that has not pumped for a while counts as hung, and reading its
-  // box then gives nothing until its modal loop runs: the caption too, which
-  // is read once the text came.
+  // box then gives nothing until its modal loop runs. The caption is read
+  // without asking the box's thread: an empty one is a box's own.
+  seen.caption = StoredCaption(box);
   (void)WaitUntil(
       [&] {
         seen.text = DialogText(box);
         return !seen.text.empty() || !IsWindow(box);
       },
       kBoxTextWait, "the box's text");
-  seen.caption = WindowText(box);
   if (while_open) while_open(box, seen);
   PressDialogButton(box, button);
   seen.closed = WaitUntilGone(box);
