@@ -6,13 +6,15 @@
 #include "app/program_start_win.h"
 #include "identity/identity_record.h"
 #include "platform/dll_search_win.h"
+#include "platform/error_sink_win.h"
 #include "platform/own_resource_win.h"
-#include "platform/system_box_win.h"
 
 namespace {
 
 // The exit code of a setup program that carries no valid identity.
 constexpr int kNoIdentity = 3;
+// Its error box's title: there is no pack's name to give it.
+constexpr char kSetupTitle[] = "Zorvanel card pack setup";
 
 // The pack this executable carries, from the identity resource packmaker
 // wrote into it; what is wrong when there is none or it is damaged.
@@ -40,9 +42,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::string fault = ReadThisPack(&pack);
   if (!fault.empty()) {
     // Never a window under a placeholder name.
-    fault += " Make it again with packmaker.";
-    ShowSystemBox(nullptr, fault, "Zorvanel card pack setup", MB_OK | MB_ICONERROR);
+    TErrorSink errors;
+    errors.SetTitle(kSetupTitle);
+    errors.ShowError(fault + " Make it again with packmaker.");
     return kNoIdentity;
   }
-  return RunInstaller(ThisPack{pack.number, pack.title.c_str(), pack.title_cyr.c_str()});
+  return RunInstaller(pack);
 }

@@ -26,7 +26,7 @@ class FormsFirst {
 
 }  // namespace
 
-int RunInstaller(const ThisPack& pack) {
+int RunInstaller(const IdentityRecord& pack) {
   // Before anything can load a library: never the folder the installer
   // was downloaded to.
   RestrictLibrarySearch();
@@ -34,7 +34,7 @@ int RunInstaller(const ThisPack& pack) {
   TApplication application;
   try {
     TextModule text_module;
-    StoreModule store_module;
+    StoreModule store_module(application.Errors());
     PackIdentityModule pack_identity_module;
     FormsFirst forms_first(application);
 
@@ -49,8 +49,8 @@ int RunInstaller(const ThisPack& pack) {
     // A window that could not be made, say: the user learns why rather
     // than seeing the program vanish. The title, which the window sets,
     // may not be there yet.
-    application.SetTitle(pack.title);
-    application.HandleException();
+    application.Errors().SetTitle(pack.title);
+    application.Errors().HandleException();
     return kStartFailedExitCode;
   }
   return 0;

@@ -61,7 +61,7 @@ void TApplication::Run() {
   try {
     main_form_->Show();
   } catch (...) {
-    HandleException();
+    errors_.HandleException();
   }
   MSG msg;
   while (!terminated_) {
@@ -89,11 +89,3 @@ void TApplication::Terminate() {
   terminated_ = true;
   PostQuitMessage(0);
 }
-
-int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
-  return errors_.ShowBox(text, caption, flags);
-}
-
-void TApplication::ShowException(const std::exception& e) { errors_.ShowError(e.what()); }
-
-void TApplication::HandleException() { errors_.HandleException(); }

@@ -1,9 +1,9 @@
-// The application object: message loop, title, top-level error box.
+// The application object: message loop, forms, and the error sink that
+// carries the title and shows every box.
 #pragma once
 
 #include <windows.h>
 
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,19 +34,10 @@ class TApplication {
   void ProcessMessages();
   void Terminate();  // ends Run's loop
 
-  // Also the error box's caption. The taskbar shows the main form's own
-  // caption and icon: it has no owner window.
-  const std::string& Title() const { return errors_.Title(); }
-  void SetTitle(const std::string& title) { errors_.SetTitle(title); }
-  TForm* MainForm() const { return main_form_; }
   bool Terminated() const { return terminated_; }
 
-  // Modal box, owned as TErrorSink::ShowBox decides.
-  int MessageBox(const std::string& text, const std::string& caption, UINT flags);
-  // The top-level error box (TErrorSink::ShowError).
-  void ShowException(const std::exception& e);
-  // Called from a catch block at a dispatch boundary.
-  void HandleException();
+  // Its title is the application's: the caption of its boxes. The taskbar
+  // shows the main form's own caption and icon: it has no owner window.
   TErrorSink& Errors() { return errors_; }
 
  private:

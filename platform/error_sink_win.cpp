@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "platform/exceptions.h"
+#include "platform/module_path_win.h"
 #include "platform/system_box_win.h"
 #include "platform/window_link_win.h"
 
 namespace {
 
-const char kSinkWindowClass[] = "TVelmorineErrorSink";
+const char kSinkWindowClass[] = "TSetupErrorSink";
 const UINT kShowQueuedErrors = WM_APP + 1;
 
 using SinkLink = TWindowLink<TErrorSink>;
@@ -25,7 +26,7 @@ std::string ExceptionText(std::exception_ptr error) {
   }
 }
 
-TErrorSink::TErrorSink() : thread_(GetCurrentThreadId()) {
+TErrorSink::TErrorSink() : thread_(GetCurrentThreadId()), title_(ProgramName()) {
   const HINSTANCE inst = GetModuleHandleA(nullptr);
   WNDCLASSA wc = {};
   wc.lpfnWndProc = WindowProc;
@@ -69,7 +70,7 @@ HWND TErrorSink::BoxOwner(HWND over) const {
 }
 
 int TErrorSink::ShowBox(const std::string& text, const std::string& caption, UINT flags, HWND over) const {
-  return ShowSystemBox(BoxOwner(over), text, caption, flags);
+  return MessageBoxA(BoxOwner(over), BoxText(text).c_str(), caption.c_str(), flags);
 }
 
 void TErrorSink::ShowError(const std::string& message) {
@@ -81,7 +82,10 @@ void TErrorSink::ShowError(const std::string& message) {
 
 void TErrorSink::HandleException() {
   const std::exception_ptr current = std::current_exception();
-  if (current) ShowError(ExceptionText(current));
+  if (current)
+    ShowError(ExceptionText(current));
+  else
+    MessageBeep(0);
 }
 
 void TErrorSink::PaintEnded(const void* painter, std::exception_ptr error) {

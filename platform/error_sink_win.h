@@ -1,7 +1,8 @@
 // Where an error or a message reaches the user. Every box of the program is
 // shown here: this decides its owner, holds an error box back while a window
 // paints, and shows a paint error that repeats only once. The application
-// object owns one and gives it to the windows it creates.
+// object owns one and gives it to the windows it creates and to the store;
+// code reaches it through the object it belongs to.
 #pragma once
 
 #include <windows.h>
@@ -13,12 +14,15 @@
 
 class TErrorSink {
  public:
+  // The title starts as a Windows program's default: the program's file
+  // name without its extension.
   TErrorSink();
   TErrorSink(const TErrorSink&) = delete;
   TErrorSink& operator=(const TErrorSink&) = delete;
   ~TErrorSink();
 
-  // The error box's caption: the application's title.
+  // The caption of the error box and the plain message box: the
+  // application's title.
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& title) { title_ = title; }
   // Owns a box when no window of the thread is active.
@@ -27,12 +31,17 @@ class TErrorSink {
   // A modal box, owned by over when given (a dialog's own boxes), else by
   // the thread's active window, else by the main window. A box shown from
   // another thread has no owner: it must not attach to the window's input.
+  // The text is cut to what a box shows (BoxText). The one place a box is
+  // shown.
   int ShowBox(const std::string& text, const std::string& caption, UINT flags, HWND over = nullptr) const;
+  // The plain message box: the text as it is, OK, the title as caption.
+  void ShowMessage(const std::string& text) const { ShowBox(text, title_, MB_OK); }
   // The error box: error icon, OK, the title as caption. While a window
   // paints it waits for the message loop: a modal box inside WM_PAINT would
   // run its own loop in the middle of the paint.
   void ShowError(const std::string& message);
-  // The error box for the exception being handled; call from a catch block.
+  // Inside a catch block: the error box for the exception being handled,
+  // which is not raised again. Elsewhere: the default beep.
   void HandleException();
 
   // Marks a paint in progress for as long as it lives.
@@ -52,7 +61,7 @@ class TErrorSink {
   // more: closing the box alone repaints.
   void PaintEnded(const void* painter, std::exception_ptr error);
 
-  static constexpr char kWindowLinkName[] = "VelmorineErrorSink";
+  static constexpr char kWindowLinkName[] = "SetupErrorSink";
 
  private:
   HWND BoxOwner(HWND over) const;

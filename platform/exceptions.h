@@ -33,27 +33,26 @@ class Exception : public std::exception {
   uint32_t system_error_ = 0;
 };
 
-#define VELMORINE_EXCEPTION_CLASS(Name, Base)                          \
-  class Name : public Base {                                           \
-   public:                                                             \
-    using Base::Base;                                                  \
-    const char* ClassName() const override { return #Name; }           \
+#define DECLARE_EXCEPTION_CLASS(Name, Base)                  \
+  class Name : public Base {                                 \
+   public:                                                   \
+    using Base::Base;                                        \
+    const char* ClassName() const override { return #Name; } \
   };
 
-VELMORINE_EXCEPTION_CLASS(EStreamError, Exception)
-VELMORINE_EXCEPTION_CLASS(EFOpenError, EStreamError)
-VELMORINE_EXCEPTION_CLASS(EFCreateError, EStreamError)
-VELMORINE_EXCEPTION_CLASS(EReadError, EStreamError)
-VELMORINE_EXCEPTION_CLASS(EWriteError, EStreamError)
-VELMORINE_EXCEPTION_CLASS(ERegistryException, Exception)
-VELMORINE_EXCEPTION_CLASS(EResNotFound, Exception)
-VELMORINE_EXCEPTION_CLASS(EInvalidGraphic, Exception)
-VELMORINE_EXCEPTION_CLASS(EInOutError, Exception)
+DECLARE_EXCEPTION_CLASS(EStreamError, Exception)
+DECLARE_EXCEPTION_CLASS(EFOpenError, EStreamError)
+DECLARE_EXCEPTION_CLASS(EFCreateError, EStreamError)
+DECLARE_EXCEPTION_CLASS(EReadError, EStreamError)
+DECLARE_EXCEPTION_CLASS(EWriteError, EStreamError)
+DECLARE_EXCEPTION_CLASS(ERegistryException, Exception)
+DECLARE_EXCEPTION_CLASS(EResNotFound, Exception)
+DECLARE_EXCEPTION_CLASS(EInvalidGraphic, Exception)
 // A system call failed and nothing more is known: the message is the
 // system's own text for the code (RaiseLastOSError).
-VELMORINE_EXCEPTION_CLASS(EOSError, Exception)
+DECLARE_EXCEPTION_CLASS(EOSError, Exception)
 
-#undef VELMORINE_EXCEPTION_CLASS
+#undef DECLARE_EXCEPTION_CLASS
 
 // The text the error box shows: the message with a full stop added when its
 // last character sorts above '.'.

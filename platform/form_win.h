@@ -36,7 +36,6 @@ class TForm : public TWinControl {
   void SetWindowState(TWindowState state);
   int ClientWidth() const;
   int ClientHeight() const;
-  int Dpi() const { return dpi_; }
   // Restored placement: outer position and client size at 96 dpi.
   int DesignLeft = 0, DesignTop = 0, DesignClientWidth = 0, DesignClientHeight = 0;
   TWindowState DesignState = TWindowState::Normal;

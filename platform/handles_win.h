@@ -32,7 +32,6 @@ class TOwnedHandle {
 
   Handle Get() const { return handle_; }
   explicit operator bool() const { return handle_ != Traits::None(); }
-  const Context& Extra() const { return context_; }
 
   void Reset(Handle handle = Traits::None(), Context context = Context()) {
     if (handle_ != Traits::None()) Traits::Close(handle_, context_);
@@ -154,7 +153,8 @@ struct TRegKeyTraits {
   static void Close(Handle h, const Context&) { RegCloseKey(h); }
 };
 
-using RegKeyHandle = TOwnedHandle<TRegKeyTraits>;
+// A registry key that RegOpenKeyEx or RegCreateKeyEx opened.
+using TRegKeyHandle = TOwnedHandle<TRegKeyTraits>;
 
 struct TFileTraits {
   using Handle = HANDLE;

@@ -26,6 +26,15 @@ std::basic_string<Char> ModuleFileName(Call call) {
   return read ? name : std::basic_string<Char>();
 }
 
+// Where the extension of the module's path starts, its end when it has
+// none. The dot must lie in the file name, not in a folder's; the system's
+// full path of a module separates its folders with "\\".
+size_t StemEnd(const std::wstring& exe) {
+  for (size_t i = exe.size(); i-- > 0 && exe[i] != L'\\';)
+    if (exe[i] == L'.') return i;
+  return exe.size();
+}
+
 }  // namespace
 
 std::string ApplicationExeName() {
@@ -39,18 +48,16 @@ std::wstring ApplicationExeNameW() {
 TSystemPath ApplicationExePathWithExt(const std::string& ext) {
   const std::wstring exe = ApplicationExeNameW();
   if (exe.empty()) return TSystemPath();
-  // The extension's dot must lie in the file name, not in a folder's; the
-  // system's full path of a module separates its folders with "\\".
-  size_t stem = exe.size();
-  for (size_t i = exe.size(); i-- > 0 && exe[i] != L'\\';) {
-    if (exe[i] == L'.') {
-      stem = i;
-      break;
-    }
-  }
+  const size_t stem = StemEnd(exe);
   // Extensions are ASCII.
   TWideBuffer name(stem + ext.size());
   wchar_t* out = std::copy(exe.data(), exe.data() + stem, name.data());
   for (const char c : ext) *out++ = static_cast<wchar_t>(static_cast<unsigned char>(c));
   return TSystemPath{std::wstring(name.data(), stem + ext.size())};
+}
+
+std::string ProgramName() {
+  const std::wstring exe = ApplicationExeNameW();
+  const size_t name = exe.rfind(L'\\') + 1;  // 0 when there is no folder
+  return AnsiOf(exe.data() + name, StemEnd(exe) - name);
 }

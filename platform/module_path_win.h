@@ -9,3 +9,6 @@
 // the ANSI code page cannot spell is still found. Empty when it cannot be
 // found.
 std::wstring ApplicationExeNameW();
+// The running program's file name without its extension, as Windows names
+// a program; empty when its path cannot be found.
+std::string ProgramName();

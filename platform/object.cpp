@@ -1,22 +1,8 @@
 #include "platform/object.h"
 
-#include "platform/strings.h"
-
 bool TClass::InheritsFrom(const TClass* ancestor) const {
   if (!ancestor) return false;
   for (const TClass* c = this; c; c = c->Parent)
     if (c == ancestor) return true;
   return false;
-}
-
-std::string VarToStr(const Variant& v) {
-  struct ToText {
-    std::string operator()(std::monostate) const { return ""; }
-    std::string operator()(Variant::NullValue) const { return ""; }
-    std::string operator()(int32_t i) const { return IntToStr(i); }
-    std::string operator()(double d) const { return FloatToStr(d); }
-    std::string operator()(bool b) const { return b ? "True" : "False"; }
-    std::string operator()(const std::string& s) const { return s; }
-  };
-  return std::visit(ToText{}, v.value_);
 }

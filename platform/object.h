@@ -1,13 +1,9 @@
 // A small object model: class references with a parent chain, objects that
-// know their class, components with a name, and a variant value.
-// Only the messages module's tagged arguments use it today; it stays here
-// because it is the runtime's own model, under TStringList and VarToStr,
-// not something of the messages.
+// know their class, components with a name. The runtime's own model, under
+// TStringList and the messages' tagged arguments.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <variant>
 
 // A class reference: its name and the class it derives from.
 struct TClass {
@@ -39,29 +35,3 @@ class TComponent : public TObject {
 
   std::string Name;
 };
-
-// A variant value: unassigned, null, integer, real, Boolean or string.
-class Variant {
- public:
-  struct NullValue {};
-
-  Variant() = default;  // unassigned
-  Variant(NullValue) : value_(NullValue{}) {}
-  Variant(int32_t v) : value_(v) {}
-  Variant(double v) : value_(v) {}
-  Variant(bool v) : value_(v) {}
-  Variant(std::string v) : value_(std::move(v)) {}
-  Variant(const char* v) : value_(std::string(v ? v : "")) {}
-
-  static Variant Null() { return Variant(NullValue{}); }
-  bool IsEmpty() const { return std::holds_alternative<std::monostate>(value_); }
-  bool IsNull() const { return std::holds_alternative<NullValue>(value_); }
-
-  friend std::string VarToStr(const Variant& v);
-
- private:
-  std::variant<std::monostate, NullValue, int32_t, double, bool, std::string> value_;
-};
-
-// The variant's text; unassigned and null give an empty text.
-std::string VarToStr(const Variant& v);

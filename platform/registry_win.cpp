@@ -70,7 +70,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   if (status != ERROR_SUCCESS) return false;
   // Take ownership before closing the old key: the new one may have been
   // opened relative to it.
-  RegKeyHandle fresh(opened);
+  TRegKeyHandle fresh(opened);
   CloseKey();
   current_ = std::move(fresh);
   current_path_ = target.full_path;
@@ -142,6 +142,6 @@ bool TRegistry::KeyExists(const std::string& name) const {
   if (RegOpenKeyExA(target.base, target.sub_key.c_str(), 0, KEY_ALL_ACCESS, &opened) !=
       ERROR_SUCCESS)
     return false;
-  RegKeyHandle probe(opened);
+  TRegKeyHandle probe(opened);
   return true;
 }

@@ -54,7 +54,7 @@ class TRegistry {
   Target Resolve(const std::string& key) const;
 
   HKEY root_key_;
-  RegKeyHandle current_;
+  TRegKeyHandle current_;
   std::string current_path_;
   bool lazy_write_ = false;
 };

@@ -72,7 +72,7 @@ class TSelectDirDlg {
   bool Execute(HWND owner);
   const std::string& Directory() const { return chosen_; }
 
-  static constexpr char kWindowLinkName[] = "VelmorineDirectoryDialog";
+  static constexpr char kWindowLinkName[] = "SetupDirectoryDialog";
 
  private:
   using Link = TWindowLink<TSelectDirDlg>;

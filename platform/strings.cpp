@@ -41,12 +41,6 @@ int TStringList::IndexOfName(const std::string& name) const {
   return -1;
 }
 
-std::string TStringList::Values(const std::string& name) const {
-  int i = IndexOfName(name);
-  if (i < 0) return "";
-  return items_[static_cast<size_t>(i)].text.substr(name.size() + 1);
-}
-
 void TStringList::SetValues(const std::string& name, const std::string& value) {
   int i = IndexOfName(name);
   if (value.empty()) {
@@ -179,12 +173,6 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext) {
   size_t pos = path.find_last_of(".\\/:");
   if (pos != std::string::npos && path[pos] == '.') return path.substr(0, pos) + ext;
   return path + ext;
-}
-
-std::string ExtractFilePath(const std::string& path) {
-  size_t pos = path.find_last_of("\\:");
-  if (pos == std::string::npos) return "";
-  return path.substr(0, pos + 1);
 }
 
 namespace {

@@ -43,8 +43,6 @@ class TStringList : public TObject {
   // First line holding "=" whose part before the first "=" equals name,
   // case-insensitively; -1 when none.
   int IndexOfName(const std::string& name) const;
-  // The value of the line IndexOfName finds; empty when none.
-  std::string Values(const std::string& name) const;
   // A non-empty value sets the line to name=value (appending it when there is
   // none); an empty value deletes the line.
   void SetValues(const std::string& name, const std::string& value);
@@ -87,9 +85,6 @@ std::string FloatToStr(long double value);
 // The path with its extension replaced by ext, or ext appended when the file
 // name has none.
 std::string ChangeFileExt(const std::string& path, const std::string& ext);
-// The leading part up to and including the last '\\' or ':'; empty when
-// there is neither.
-std::string ExtractFilePath(const std::string& path);
 
 // Whether a byte begins a two-byte character of the ANSI code page. The
 // second byte of such a character may equal an ASCII one from 0x40 on, a

@@ -1,5 +1,7 @@
 #include "platform/system_box_win.h"
 
+#include <windows.h>
+
 #include <algorithm>
 
 namespace {
@@ -48,8 +50,4 @@ std::string BoxText(const std::string& text) {
   std::string cut;
   AppendCut(cut, shown.data(), shown.size(), kMaxBoxText);
   return cut;
-}
-
-int ShowSystemBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
-  return MessageBoxA(owner, BoxText(text).c_str(), caption.c_str(), flags);
 }

@@ -1,7 +1,5 @@
-// The one way a message box reaches the system.
+// The text of a message box: the system's box does not survive every text.
 #pragma once
-
-#include <windows.h>
 
 #include <cstddef>
 #include <string>
@@ -16,7 +14,3 @@ constexpr size_t kMaxBoxText = 4000;   // characters in all
 // later line stays, then the lines and the whole within the limits above.
 // Never cuts a character of a double-byte code page in two.
 std::string BoxText(const std::string& text);
-
-// MessageBoxA with the text cut to what a box shows. Captions are the
-// application's title or texts of our own.
-int ShowSystemBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);

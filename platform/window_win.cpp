@@ -80,7 +80,7 @@ TErrorSink* TWinControl::ErrorsOf(HWND window) {
 }
 
 const char* TWinControl::OwnWindowClass() {
-  static const char kWindowClass[] = "TVelmorineWindow";
+  static const char kWindowClass[] = "TSetupWindow";
   static bool registered = false;
   if (!registered) {
     WNDCLASSA wc = {};

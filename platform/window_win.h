@@ -87,7 +87,6 @@ class TWinControl : public TControl {
   // Makes the window, scaled to the dpi, and the windows of its children.
   // Raises what stopped the window from being made.
   virtual void CreateHandle(HWND parent_handle, int dpi) = 0;
-  HFONT FontHandle() const { return font_handle_.Get(); }
   // Brush in the control's colour, for WM_CTLCOLOR*.
   HBRUSH BackgroundBrush();
 
@@ -95,7 +94,7 @@ class TWinControl : public TControl {
   // window.
   static TErrorSink* ErrorsOf(HWND window);
 
-  static constexpr char kWindowLinkName[] = "VelmorineControl";
+  static constexpr char kWindowLinkName[] = "SetupControl";
 
  protected:
   // Our window class, registered on first use.

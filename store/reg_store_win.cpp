@@ -22,7 +22,7 @@ class KeyRelease {
 
 }  // namespace
 
-tCipherReg::tCipherReg() { SetRootKey(HKEY_LOCAL_MACHINE); }
+tCipherReg::tCipherReg(TErrorSink& errors) : errors_(errors) { SetRootKey(HKEY_LOCAL_MACHINE); }
 
 bool tCipherReg::SafeOpenKey(const std::string& key, bool canCreate) {
   // A key found open is closed and reported first, whichever thread finds
@@ -30,16 +30,16 @@ bool tCipherReg::SafeOpenKey(const std::string& key, bool canCreate) {
   if (CurrentKey()) {
     const std::string oldPath = CurrentPath();
     CloseKey();
-    ShowInfoMessage({ArgStr("Registry error 1"), ArgStr(oldPath), ArgStr(key)});
+    ShowInfoMessage(errors_, {ArgStr("Registry error 1"), ArgStr(oldPath), ArgStr(key)});
   }
   if (GetCurrentThreadId() != MainThreadID) {
-    ShowInfoMessage({ArgStr("Registry error 2"), ArgStr(key)});
+    ShowInfoMessage(errors_, {ArgStr("Registry error 2"), ArgStr(key)});
     return false;
   }
   try {
     return OpenKey(key, canCreate);
   } catch (...) {
-    ShowCurrentException();
+    errors_.HandleException();
     return false;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/error_sink_win.h"
 #include "platform/registry_win.h"
 
 class tCipherReg : public TRegistry {
@@ -12,7 +13,8 @@ class tCipherReg : public TRegistry {
   // Absolute, so it never depends on a key that happens to be open.
   static constexpr char ProductKey[] = "\\SOFTWARE\\Zorvanel\\";
 
-  tCipherReg();
+  // Misuse and what opening a key raises are reported through errors.
+  explicit tCipherReg(TErrorSink& errors);
 
   // Opens Key for the main thread only. A key found still open is closed
   // and reported first; then a call from another thread is reported and
@@ -39,6 +41,9 @@ class tCipherReg : public TRegistry {
   bool DeleteValue(const std::string& subKey, const std::string& name);
   // Removes the sub-key of the product key when it holds nothing.
   void DeleteEmptyKey(const std::string& subKey);
+
+ private:
+  TErrorSink& errors_;
 };
 
 extern tCipherReg* RegStore;

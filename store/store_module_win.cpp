@@ -2,7 +2,7 @@
 
 #include "store/reg_store_win.h"
 
-StoreModule::StoreModule() { RegStore = new tCipherReg(); }
+StoreModule::StoreModule(TErrorSink& errors) { RegStore = new tCipherReg(errors); }
 
 StoreModule::~StoreModule() {
   delete RegStore;

@@ -2,9 +2,12 @@
 // text module and destroys it before, so the store can report misuse.
 #pragma once
 
+class TErrorSink;
+
 class StoreModule {
  public:
-  StoreModule();
+  // The store reports through errors, which outlives it.
+  explicit StoreModule(TErrorSink& errors);
   StoreModule(const StoreModule&) = delete;
   StoreModule& operator=(const StoreModule&) = delete;
   ~StoreModule();

@@ -1,9 +1,6 @@
 #include "text/message_box_win.h"
 
-#include <exception>
-
-#include "platform/application_win.h"
-#include "platform/system_box_win.h"
+#include "platform/screen_win.h"
 
 namespace {
 
@@ -25,23 +22,15 @@ class DefaultCursorScope {
 
 }  // namespace
 
-int MessageBoxKeepCursor(const std::string& text, UINT flags) {
+int MessageBoxKeepCursor(const TErrorSink& errors, const std::string& text, UINT flags) {
   DefaultCursorScope cursor;
-  if (!Application) return ShowSystemBox(nullptr, text, "", flags);
-  return Application->MessageBox(text, "", flags);
+  return errors.ShowBox(text, "", flags);
 }
 
-void ShowInfoMessage(const MessageArg* args, size_t count) {
-  MessageBoxKeepCursor(ComposeMessage(args, count), MB_ICONINFORMATION);
+void ShowInfoMessage(const TErrorSink& errors, const MessageArg* args, size_t count) {
+  MessageBoxKeepCursor(errors, ComposeMessage(args, count), MB_ICONINFORMATION);
 }
 
-void ShowInfoMessage(std::initializer_list<MessageArg> args) {
-  ShowInfoMessage(args.begin(), args.size());
-}
-
-void ShowCurrentException() {
-  if (std::current_exception() && Application)
-    Application->HandleException();
-  else
-    MessageBeep(0);
+void ShowInfoMessage(const TErrorSink& errors, std::initializer_list<MessageArg> args) {
+  ShowInfoMessage(errors, args.begin(), args.size());
 }

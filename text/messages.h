@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/object.h"
+#include "platform/variant.h"
 
 // A tagged value: a kind code and one word holding the value or a reference
 // to it. Arguments made from references point at the caller's storage and

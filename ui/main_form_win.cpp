@@ -6,7 +6,6 @@
 #include "platform/application_win.h"
 #include "platform/graphics_win.h"
 #include "platform/select_directory_win.h"
-#include "platform/show_message_win.h"
 
 TForm1* Form1 = nullptr;
 
@@ -50,7 +49,7 @@ void TForm1::FormCreate(TObject*) {
   ShowInstalledState(found);
   Label1->SetCaption(PackTitle);
   SetCaption(Label1->Caption());
-  Application->SetTitle(Label1->Caption());
+  errors_->SetTitle(Label1->Caption());
 }
 
 void TForm1::ShowInstalledState(const InstalledState& found) {
@@ -96,12 +95,12 @@ void TForm1::btInstallClick(TObject*) {
   installing_ = true;
   try {
     const std::string pack_path = InstallPack(DirN->Text(), expand_directory_);
-    ShowMessage("Pack installation finished\r\n" + pack_path);
+    errors_->ShowMessage("Pack installation finished\r\n" + pack_path);
     Application->ProcessMessages();
     Close();
   } catch (...) {
     // Shown here, so that its box too belongs to the running action.
-    Application->HandleException();
+    errors_->HandleException();
   }
   installing_ = false;
 }

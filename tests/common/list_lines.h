@@ -11,3 +11,12 @@ inline std::vector<std::string> Lines(const TStringList& list) {
   for (int i = 0; i < list.Count(); ++i) r.push_back(list.Strings(i));
   return r;
 }
+
+// The value of the line that IndexOfName finds: what follows its first "=";
+// empty when there is none.
+inline std::string ValueOf(const TStringList& list, const std::string& name) {
+  const int i = list.IndexOfName(name);
+  if (i < 0) return "";
+  const std::string& line = list.Strings(i);
+  return line.substr(line.find('=') + 1);
+}

@@ -26,9 +26,9 @@ constexpr char kChildSwitch[] = "--show-registry-error";
 // registry store shows for a key left open.
 int ShowRegistryError() {
   TApplication application;
-  application.SetTitle("Velmorine");
+  application.Errors().SetTitle("Velmorine");
   TextModule text_module;
-  ShowInfoMessage({ArgStr("Registry error 1"), ArgStr("Old\\Key"), ArgStr("New")});
+  ShowInfoMessage(application.Errors(), {ArgStr("Registry error 1"), ArgStr("Old\\Key"), ArgStr("New")});
   return 0;
 }
 

@@ -74,7 +74,7 @@ class DisplayDpiSetting {
 
  private:
   static constexpr char kValue[] = "LogPixels";
-  RegKeyHandle key_;
+  TRegKeyHandle key_;
   DWORD old_ = 0, old_type_ = 0;
   bool had_old_ = false, set_ = false;
 };
@@ -91,6 +91,7 @@ TestChildRun RunDpiCheck(int dpi, DisplayDpiSetting& setting) {
   return RunTestsInChild("DpiWindow.*", {{kDpiVariable, std::to_string(dpi)}, {kStartedVariable, event_name}},
                          kCheckLimitMs, [&] {
                            if (WaitForSingleObject(installer_started.Get(), 0) == WAIT_OBJECT_0) setting.Restore();
+                           return false;  // the limit is the whole check's
                          });
 }
 

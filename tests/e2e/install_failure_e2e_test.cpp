@@ -190,7 +190,7 @@ TEST_F(InstallFailureTest, APackThatCannotBeRegisteredIsNotReportedAsInstalled) 
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
                               nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    const RegKeyHandle created(key);
+    const TRegKeyHandle created(key);
   }
   const std::string pack_path = scratch_ / zpk_;
   Start(scratch_.Path() + "\\");

@@ -31,7 +31,7 @@ class WindowsXpFor {
       if (RegCreateKeyExA(HKEY_CURRENT_USER, KeyOf(program).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created,
                           nullptr) != ERROR_SUCCESS)
         continue;
-      const RegKeyHandle key(created);
+      const TRegKeyHandle key(created);
       RegSetValueExA(key.Get(), "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>("winxp"), 6);
     }
   }

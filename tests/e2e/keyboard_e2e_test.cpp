@@ -14,6 +14,7 @@
 #include "tests/support/packs_under_test_win.h"
 #include "tests/support/product_key_win.h"
 #include "tests/support/scratch_dir_win.h"
+#include "tests/support/wait_win.h"
 
 namespace {
 
@@ -29,12 +30,13 @@ HWND FocusIn(HWND window) {
 
 // Waits until the focus in window's thread is on expected; where it is then.
 HWND WaitForFocus(HWND window, HWND expected) {
-  const DWORD start = GetTickCount();
-  HWND focus = FocusIn(window);
-  while (focus != expected && GetTickCount() - start < kFocusTimeout) {
-    Sleep(20);
-    focus = FocusIn(window);
-  }
+  HWND focus = nullptr;
+  (void)WaitUntil(
+      [&] {
+        focus = FocusIn(window);
+        return focus == expected;
+      },
+      kFocusTimeout, "the focus");
   return focus;
 }
 

@@ -28,7 +28,7 @@ decltype(&CreateWindowExA) RealCreateWindowExA = nullptr;
 // them) come as ever.
 HWND WINAPI FailOwnWindows(DWORD ex_style, LPCSTR cls, LPCSTR caption, DWORD style, int x, int y, int width,
                            int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-  if (!IS_INTRESOURCE(cls) && std::strcmp(cls, "TVelmorineWindow") == 0) {
+  if (!IS_INTRESOURCE(cls) && std::strcmp(cls, "TSetupWindow") == 0) {
     SetLastError(kWindowError);
     return nullptr;
   }
@@ -42,7 +42,7 @@ int RunChild() {
   // The pack of the installer under test, which the parent expects.
   const PackUnderTest pack = PackOfInstaller(InstallerUnderTest());
   if (pack.title.empty()) return 101;
-  return RunInstaller(ThisPack{pack.number, pack.title.c_str(), pack.title_cyr.c_str()});
+  return RunInstaller(IdentityRecord{pack.number, pack.title, pack.title_cyr});
 }
 
 TEST(StartFailure, AMainWindowThatCannotBeCreatedIsExplainedAndTheExitCodeIsNotZero) {

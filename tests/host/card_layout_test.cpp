@@ -108,17 +108,47 @@ TEST(CardLayout, CellsComeFromWholeSheetDivisions) {
   }
 }
 
-TEST(CardLayout, ExtremeSizesWrapWithoutOverflow) {
+// Sizes past what the arithmetic holds wrap around as 32-bit integers do,
+// worked by hand. (Every pair of extreme sizes runs under the sanitizers,
+// which fail the test on an overflow.)
+TEST(CardLayout, ExtremeSizesWrapAround) {
+  // 2147483647 / 9 = 238609294; the column slack 238609295 is nine spaces
+  // of 26512143. The row slack 3 is too little for five: three gaps of 1.
+  CardLayout l = ComputeCardLayout(INT_MAX, INT_MAX, INT_MAX, INT_MAX);
+  EXPECT_EQ(l.CellWidth, 238609294);
+  EXPECT_EQ(l.CellHeight, 536870911);
+  EXPECT_EQ(l.GapX, 26512143);
+  EXPECT_EQ(l.MarginX, 26512143);
+  EXPECT_EQ(l.GapY, 1);
+  EXPECT_EQ(l.MarginY, 0);
+  EXPECT_EQ(CardDestination(l, 3, 7), (TRect{1882362202, 1610612736, 2120971496, INT_MAX}));
+  // A box of INT_MIN: its slack, INT_MIN less the cells, wraps to 238609296
+  // across and to 4 down.
+  l = ComputeCardLayout(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+  EXPECT_EQ(l.GapX, 26512144);
+  EXPECT_EQ(l.MarginX, 26512144);
+  EXPECT_EQ(l.GapY, 1);
+  EXPECT_EQ(l.MarginY, 0);
+  EXPECT_EQ(CardDestination(l, 0, 0), (TRect{26512144, 0, 265121438, 536870911}));
+  // The cell's corners past the ends of the range.
+  const std::array<TPoint, 8> inverted = CardRegionPoints(TRect{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
+  const std::array<TPoint, 8> wrapped = {{{INT_MIN + 1, INT_MAX},
+                                          {INT_MAX - 1, INT_MAX},
+                                          {INT_MIN, INT_MIN + 1},
+                                          {INT_MIN, INT_MAX - 2},
+                                          {INT_MAX - 2, INT_MIN},
+                                          {INT_MIN + 2, INT_MIN},
+                                          {INT_MAX, INT_MAX - 2},
+                                          {INT_MAX, INT_MIN + 1}}};
+  EXPECT_EQ(inverted, wrapped);
+
   const int32_t sizes[] = {INT_MIN, -1, 0, INT_MAX};
   for (int32_t box : sizes)
     for (int32_t sheet : sizes) {
-      const CardLayout l = ComputeCardLayout(box, box, sheet, sheet);
-      (void)CardDestination(l, 3, 7);
-      (void)CardSource(l, 3, 7);
-      (void)CardRegionPoints(CardDestination(l, 3, 7));
+      const CardLayout any = ComputeCardLayout(box, box, sheet, sheet);
+      (void)CardSource(any, 3, 7);
+      (void)CardRegionPoints(CardDestination(any, 3, 7));
     }
-  (void)CardRegionPoints(TRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX});
-  (void)CardRegionPoints(TRect{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
 }
 
 TEST(CardLayout, RegionCutsTwoPixelsAtTheTopAndThreeAtTheBottom) {

@@ -4,6 +4,7 @@
 
 #include "platform/inifile.h"
 #include "tests/common/ini_section_cases.h"
+#include "tests/common/list_lines.h"
 #include "tests/host/temp_dir.h"
 
 namespace {
@@ -47,8 +48,8 @@ TEST(IniFile, HugeFileIsReadWhole) {
   TStringList page;
   TIniFile(dir.Write("huge.dic", HugeDictionary(3u << 20))).ReadSectionValues("Common", page);
   ASSERT_EQ(page.Count(), 3001);
-  EXPECT_EQ(page.Values("big").size(), 3u << 20);
-  EXPECT_EQ(page.Values("K2999"), "2999");
+  EXPECT_EQ(ValueOf(page, "big").size(), 3u << 20);
+  EXPECT_EQ(ValueOf(page, "K2999"), "2999");
 }
 
 }  // namespace

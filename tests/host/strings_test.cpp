@@ -55,9 +55,9 @@ TEST(StringList, IndexOfNameLooksOnlyBeforeTheFirstEquals) {
   EXPECT_EQ(list.IndexOfName("a=b"), -1);
   EXPECT_EQ(list.IndexOfName("KEY"), 2);
   EXPECT_EQ(list.IndexOfName(""), 4);
-  EXPECT_EQ(list.Values("A"), "b=c");
-  EXPECT_EQ(list.Values("key"), "1");
-  EXPECT_EQ(list.Values("missing"), "");
+  EXPECT_EQ(ValueOf(list, "A"), "b=c");
+  EXPECT_EQ(ValueOf(list, "key"), "1");
+  EXPECT_EQ(ValueOf(list, "missing"), "");
 }
 
 TEST(StringList, ValuesWriteReplacesAppendsAndDeletes) {
@@ -157,20 +157,6 @@ TEST(TextHelpers, ChangeFileExt) {
       {"", ".dic"},
   };
   for (const auto& c : cases) EXPECT_EQ(ChangeFileExt(c.first, ".dic"), c.second) << c.first;
-}
-
-TEST(TextHelpers, ExtractFilePath) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"C:\\Games\\Pack\\Velmorine.zpk", "C:\\Games\\Pack\\"},
-      {"C:\\Games\\", "C:\\Games\\"},
-      {"C:file", "C:"},
-      {"D:", "D:"},
-      {"\\\\server\\share\\f", "\\\\server\\share\\"},
-      {"plain name", ""},
-      {"a/b", ""},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ExtractFilePath(c.first), c.second) << c.first;
 }
 
 // In a code page of two-byte characters a second byte may equal a

@@ -1,5 +1,6 @@
 #include "tests/support/box_answerer_win.h"
 
+#include "tests/support/wait_win.h"
 #include "tests/support/wine_support_win.h"
 
 namespace {
@@ -7,6 +8,15 @@ namespace {
 // How long a box's text may take to be readable: on a busy machine its
 // modal loop can be slow to run.
 constexpr DWORD kBoxTextWait = 20000;
+
+// The window's caption as the system keeps it, in the ANSI code page.
+std::string StoredCaption(HWND window) {
+  wchar_t text[1024] = L"";
+  const int length = InternalGetWindowText(window, text, 1024);
+  char ansi[4096] = "";
+  const int size = WideCharToMultiByte(CP_ACP, 0, text, length, ansi, sizeof ansi, nullptr, nullptr);
+  return std::string(ansi, size > 0 ? static_cast<size_t>(size) : 0);
+}
 
 }  // namespace
 
@@ -16,15 +26,16 @@ SeenBox AnswerBox(DWORD process_id, int button, DWORD timeout_ms, const std::str
   const HWND box = WaitForDialog(process_id, caption, timeout_ms);
   if (!box) return seen;
   seen.shown = true;
-  seen.caption = WindowText(box);
   // A thread that has not pumped for a while counts as hung, and reading its
-  // box then gives nothing until its modal loop runs.
-  seen.text = DialogText(box);
-  for (const DWORD start = GetTickCount();
-       seen.text.empty() && IsWindow(box) && GetTickCount() - start < kBoxTextWait;) {
-    Sleep(20);
-    seen.text = DialogText(box);
-  }
+  // box then gives nothing until its modal loop runs. The caption is read
+  // without asking the box's thread: an empty one is a box's own.
+  seen.caption = StoredCaption(box);
+  (void)WaitUntil(
+      [&] {
+        seen.text = DialogText(box);
+        return !seen.text.empty() || !IsWindow(box);
+      },
+      kBoxTextWait, "the box's text");
   if (while_open) while_open(box, seen);
   PressDialogButton(box, button);
   seen.closed = WaitUntilGone(box);
@@ -84,26 +95,22 @@ UINT ShownBoxFlags(HWND box) {
 
 bool AnswerBoxesUntil(DWORD process_id, const std::vector<BoxReply>& replies, const std::function<bool()>& done,
                       DWORD timeout_ms, std::vector<std::string>* answered) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (done()) return true;
-    if (GetTickCount() - start >= timeout_ms) return false;
-    for (const BoxReply& reply : replies)
-      if (const HWND box = WaitForDialog(process_id, reply.caption, 0)) {
-        PressDialogButton(box, reply.button);
-        if (answered) answered->push_back(reply.caption);
-      }
-    Sleep(20);
-  }
+  return static_cast<bool>(WaitUntil(
+      [&] {
+        if (done()) return true;
+        for (const BoxReply& reply : replies)
+          if (const HWND box = WaitForDialog(process_id, reply.caption, 0)) {
+            PressDialogButton(box, reply.button);
+            if (answered) answered->push_back(reply.caption);
+          }
+        return false;
+      },
+      timeout_ms, "the boxes' answers to take effect"));
 }
 
 bool WaitUntilGone(HWND window, DWORD timeout_ms) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (!IsWindow(window) || !IsWindowVisible(window)) return true;
-    if (GetTickCount() - start >= timeout_ms) return false;
-    Sleep(20);
-  }
+  return static_cast<bool>(
+      WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, timeout_ms, "the window to go"));
 }
 
 SeenBox ShowAndAnswer(const std::function<void()>& call, int button, DWORD timeout_ms,

@@ -8,16 +8,17 @@
 #include "store/store_module_win.h"
 #include "tests/support/pack_entries_win.h"
 #include "tests/support/scratch_dir_win.h"
+#include "tests/support/wait_win.h"
 #include "text/text_module.h"
 #include "ui/main_form_win.h"
 
 namespace {
 
 // A key opened for reading, closed with the owner; none when it cannot be.
-RegKeyHandle ReadKey(HKEY base, const std::string& path) {
+TRegKeyHandle ReadKey(HKEY base, const std::string& path) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(base, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return RegKeyHandle();
-  return RegKeyHandle(key);
+  if (RegOpenKeyExA(base, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return TRegKeyHandle();
+  return TRegKeyHandle(key);
 }
 
 // An older pack, longer than the new one: a copy that stops short or writes
@@ -54,7 +55,7 @@ void ReadTree(HKEY key, const std::string& path, RegistryImage& image) {
     char name[256];
     DWORD name_size = sizeof(name);
     if (RegEnumKeyExA(key, i, name, &name_size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    const RegKeyHandle sub = ReadKey(key, name);
+    const TRegKeyHandle sub = ReadKey(key, name);
     if (sub) ReadTree(sub.Get(), path.empty() ? name : path + "\\" + name, image);
   }
 }
@@ -131,7 +132,7 @@ bool RegistryImage::operator==(const RegistryImage& other) const {
 
 RegistryImage ReadProductTree() {
   RegistryImage image;
-  const RegKeyHandle product = ReadKey(HKEY_LOCAL_MACHINE, kProductPath);
+  const TRegKeyHandle product = ReadKey(HKEY_LOCAL_MACHINE, kProductPath);
   if (product) ReadTree(product.Get(), "", image);
   return image;
 }
@@ -261,11 +262,12 @@ std::vector<std::string> SweepLayout::CheckComplete() const {
   return problems;
 }
 
+// In the program start's order.
 struct InstallerWindow::Modules {
-  TextModule text;
-  StoreModule store;
-  PackIdentityModule identity;
   TApplication application;
+  TextModule text;
+  StoreModule store{application.Errors()};
+  PackIdentityModule identity;
 };
 
 InstallerWindow::InstallerWindow(const PackUnderTest& pack) : modules_(std::make_unique<Modules>()) {
@@ -282,9 +284,7 @@ InstallerWindow::~InstallerWindow() {
   modules_.reset();
   // A finished install asked the message loop to end; the next window
   // starts without that.
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-  }
+  PumpMessages();
 }
 
 void InstallerWindow::SetDirectoryText(const std::string& text) { Form1->DirN->SetText(text); }

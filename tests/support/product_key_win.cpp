@@ -7,13 +7,13 @@
 
 namespace {
 
-RegKeyHandle OpenRaw(const std::string& path, bool create) {
+TRegKeyHandle OpenRaw(const std::string& path, bool create) {
   HKEY key = nullptr;
   LONG status =
       create ? RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0,
                                KEY_ALL_ACCESS, nullptr, &key, nullptr)
              : RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key);
-  return RegKeyHandle(status == ERROR_SUCCESS ? key : nullptr);
+  return TRegKeyHandle(status == ERROR_SUCCESS ? key : nullptr);
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ bool RawKeyExists(const std::string& path) { return static_cast<bool>(OpenRaw(pa
 
 void SetRawValue(const std::string& path, const std::string& name, DWORD type,
                  const std::string& data) {
-  RegKeyHandle key = OpenRaw(path, true);
+  TRegKeyHandle key = OpenRaw(path, true);
   if (!key ||
       RegSetValueExA(key.Get(), name.c_str(), 0, type,
                      reinterpret_cast<const BYTE*>(data.data()),
@@ -40,7 +40,7 @@ void SetRawValue(const std::string& path, const std::string& name, DWORD type,
 
 RawValue GetRawValue(const std::string& path, const std::string& name) {
   RawValue value;
-  RegKeyHandle key = OpenRaw(path, false);
+  TRegKeyHandle key = OpenRaw(path, false);
   DWORD size = 0;
   if (!key || RegQueryValueExA(key.Get(), name.c_str(), nullptr, &value.type, nullptr,
                                &size) != ERROR_SUCCESS)

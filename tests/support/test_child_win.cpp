@@ -72,7 +72,7 @@ class InheritedEnvironment {
 }  // namespace
 
 TestChildRun RunTestsInChild(const std::string& gtest_filter, const ChildEnvironment& environment, DWORD limit_ms,
-                             const std::function<void()>& while_waiting) {
+                             const ChildProgress& progress, DWORD step_limit_ms) {
   TestChildRun run;
   const std::string self = ApplicationExeName();
   if (self.empty()) return run;
@@ -97,16 +97,19 @@ TestChildRun RunTestsInChild(const std::string& gtest_filter, const ChildEnviron
   if (!run.started) return run;
   const TKernelHandle process(pi.hProcess), thread(pi.hThread);
   ChildOutput lines(run);
-  const DWORD start = GetTickCount();
+  DWORD since = GetTickCount(), limit = limit_ms;
   for (;;) {
-    if (while_waiting) while_waiting();
+    if (progress && progress()) {
+      since = GetTickCount();
+      if (step_limit_ms) limit = step_limit_ms;
+    }
     run.ended = WaitForSingleObject(process.Get(), 100) == WAIT_OBJECT_0;
     lines.Drain(output.Get(), run.ended);
     if (run.ended) {
       GetExitCodeProcess(process.Get(), &run.exit_code);
       return run;
     }
-    if (GetTickCount() - start > limit_ms) {
+    if (GetTickCount() - since > limit) {
       TerminateProcess(process.Get(), 1);
       WaitForSingleObject(process.Get(), 10000);
       lines.Drain(output.Get(), true);

@@ -23,12 +23,17 @@ struct TestChildRun {
 // Variables the child finds in its environment, and we do not.
 using ChildEnvironment = std::vector<std::pair<std::string, std::string>>;
 
-// Runs the tests that gtest_filter selects in a child and waits up to
-// limit_ms for it to end; a child still running then is ended. What it
-// prints goes to our output as it comes, each line behind "child | ": its
-// summary is not ours, for the reader nor for the Wine runner, which takes
-// a passing summary followed by a hang for the emulator's. while_waiting, if given, is called
-// every few tenths of a second until the child ends: to act on a sign it
+// Asked every few tenths of a second while the child runs: whether it has
+// made progress since the last call. It may also act on a sign the child
 // gives while it runs.
+using ChildProgress = std::function<bool()>;
+
+// Runs the tests that gtest_filter selects in a child and waits up to
+// limit_ms for it to end, or, when it makes progress, step_limit_ms (if
+// given) from its last progress on; a child still running then is ended.
+// What it prints goes to our output as it comes, each line behind
+// "child | ": its summary is not ours, for the reader nor for the Wine
+// runner, which takes a passing summary followed by a hang for the
+// emulator's.
 TestChildRun RunTestsInChild(const std::string& gtest_filter, const ChildEnvironment& environment, DWORD limit_ms,
-                             const std::function<void()>& while_waiting = nullptr);
+                             const ChildProgress& progress = nullptr, DWORD step_limit_ms = 0);

@@ -6,6 +6,7 @@
 
 #include "platform/handles_win.h"
 #include "tests/support/paint_surface_win.h"
+#include "tests/support/wait_win.h"
 
 namespace {
 
@@ -48,24 +49,22 @@ std::vector<DWORD> Capture(HWND window) {
 
 std::string WaitUntilDrawn(HWND window, DWORD process_id, bool maximised, DWORD timeout_ms) {
   const TKernelHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, process_id));
-  const DWORD start = GetTickCount();
   std::vector<DWORD> previous;
   std::string waiting;
-  for (;;) {
+  const auto drawn = [&] {
     waiting = Pending(window, maximised, process.Get());
-    if (waiting.empty()) {
-      std::vector<DWORD> capture = Capture(window);
-      // Equal to the look before, with nothing pending in between: no
-      // paint was still on its way to the screen.
-      if (!capture.empty() && capture == previous) break;
-      previous = std::move(capture);
-      waiting = "two captures of the window in turn to be equal";
-    } else {
+    if (!waiting.empty()) {
       previous.clear();
+      return false;
     }
-    if (GetTickCount() - start >= timeout_ms) break;
-    Sleep(kPollMs);
-  }
-  if (waiting.empty()) return waiting;
+    std::vector<DWORD> capture = Capture(window);
+    // Equal to the look before, with nothing pending in between: no paint
+    // was still on its way to the screen.
+    if (!capture.empty() && capture == previous) return true;
+    previous = std::move(capture);
+    waiting = "two captures of the window in turn to be equal";
+    return false;
+  };
+  if (WaitUntil(drawn, timeout_ms, "the window drawn", kPollMs)) return "";
   return "not drawn within " + std::to_string(timeout_ms / 1000) + " s: still waiting for " + waiting;
 }

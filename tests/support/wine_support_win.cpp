@@ -1,5 +1,7 @@
 #include "tests/support/wine_support_win.h"
 
+#include "tests/support/wait_win.h"
+
 namespace {
 
 // A visible top-level window of a process, by class (nullptr: any) and
@@ -26,15 +28,16 @@ BOOL CALLBACK FindTopWindowProc(HWND hwnd, LPARAM lp) {
 
 HWND WaitForTopWindow(DWORD process_id, const char* cls, const std::string& caption, DWORD timeout_ms,
                       HANDLE process) {
-  DWORD start = GetTickCount();
-  do {
-    WindowSearch search{process_id, cls, &caption, nullptr};
-    EnumWindows(FindTopWindowProc, reinterpret_cast<LPARAM>(&search));
-    if (search.found) return search.found;
-    if (process && WaitForSingleObject(process, 0) != WAIT_TIMEOUT) return nullptr;
-    Sleep(50);
-  } while (GetTickCount() - start < timeout_ms);
-  return nullptr;
+  HWND found = nullptr;
+  (void)WaitUntil(
+      [&] {
+        WindowSearch search{process_id, cls, &caption, nullptr};
+        EnumWindows(FindTopWindowProc, reinterpret_cast<LPARAM>(&search));
+        found = search.found;
+        return found || (process && WaitForSingleObject(process, 0) != WAIT_TIMEOUT);
+      },
+      timeout_ms, "the window \"" + caption + "\"", 50);
+  return found;
 }
 
 BOOL CALLBACK CollectStatics(HWND hwnd, LPARAM lp) {

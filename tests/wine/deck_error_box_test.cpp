@@ -13,17 +13,10 @@
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/paint_surface_win.h"
 #include "tests/support/sheet_module_win.h"
+#include "tests/support/wait_win.h"
 #include "ui/deck_preview_win.h"
 
 namespace {
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
 
 // A window whose paint box paints the preview of a module's sheet, as the
 // installer's window does.
@@ -73,11 +66,11 @@ TEST_F(DeckErrorBox, ShowsTheErrorOnceAndThePaintEnds) {
     {
       PreviewForm form(errors_, c.module);
       form.Repaint();
-      Pump();
+      PumpMessages();
       EXPECT_EQ(watcher.Boxes().size(), 1u) << "the first failed paint shows its box";
       form.Repaint();
       form.Repaint();
-      Pump();
+      PumpMessages();
     }
     const std::vector<SeenBox> boxes = watcher.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -98,7 +91,7 @@ TEST_F(DeckErrorBox, AGoodSheetShowsNoBox) {
   BoxWatcher watcher;
   PreviewForm form(errors_, nullptr);
   form.Repaint();
-  Pump();
+  PumpMessages();
   EXPECT_TRUE(watcher.Boxes().empty());
 }
 
@@ -119,14 +112,13 @@ TEST_F(DeckErrorBox, PaintsDuringTheBoxOpenNoSecondBox) {
   // Holds the box open until the nested paint is over (for a box's wait at
   // most, so a second box cannot hang the test), and records every box.
   BoxWatcher watcher([](HWND, const SeenBox&) {
-    const DWORD start = GetTickCount();
-    while (!g_nested_done && GetTickCount() - start < kBoxTimeout) Sleep(10);
+    (void)WaitUntil([] { return g_nested_done.load(); }, kBoxTimeout, "the paint from the box's loop");
   });
   PreviewForm form(errors_, missing.Handle());
   g_form = &form;
   form.Repaint();
   SetTimer(nullptr, 0, 50, PaintFromTheBoxLoop);
-  Pump();  // shows the box, whose loop runs the timer
+  PumpMessages();  // shows the box, whose loop runs the timer
   const std::vector<SeenBox> seen = watcher.Boxes();
   g_form = nullptr;
   EXPECT_TRUE(g_nested_done) << "no paint from the box's loop while the box was open";

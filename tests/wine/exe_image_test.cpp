@@ -45,12 +45,6 @@ std::string VersionText(const std::string& exe, const std::string& key) {
   return std::string(text, length && text[length - 1] == '\0' ? length - 1 : length);
 }
 
-std::string XmlText(const std::string& text) {
-  std::string out;
-  for (char c : text) out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
-  return out;
-}
-
 class ExeImage : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -235,15 +229,27 @@ TEST_F(ExeImage, CarriesManifestVersionAndIcon) {
     EXPECT_NE(FindResourceA(exe, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16)), nullptr);  // RT_VERSION
     EXPECT_NE(FindResourceA(exe, "MAINICON", MAKEINTRESOURCEA(14)), nullptr);          // RT_GROUP_ICON
   }
-  EXPECT_NE(text.find("level=\"requireAdministrator\""), std::string::npos);
-  EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
-  EXPECT_NE(text.find("supportedOS"), std::string::npos);
-  EXPECT_NE(text.find("<dpiAware"), std::string::npos);
+  // The manifest's fields, each as the system reads it. The packs under
+  // test have titles of letters alone, which the manifest spells as they are.
+  ASSERT_TRUE(std::all_of(pack_.title.begin(), pack_.title.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }))
+      << pack_.title;
+  const std::string fields[] = {
+      "name=\"Zorvanel." + pack_.title + ".Setup\"",
+      "<description>" + pack_.title + " card pack for Zorvanel</description>",
+      "<requestedExecutionLevel level=\"requireAdministrator\" uiAccess=\"false\"/>",
+      "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+      // Windows Vista, 7, 8, 8.1 and 10.
+      "<supportedOS Id=\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\"/>",
+      "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>",
+      "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>",
+      "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>",
+      "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",
+      ">true</dpiAware>",
+  };
+  for (const std::string& field : fields)
+    EXPECT_NE(text.find(field), std::string::npos) << field << "\n" << text;
 
-  // Each names the pack, as the file's properties and the system show it.
-  EXPECT_NE(text.find("<description>" + XmlText(pack_.title) + " card pack for Zorvanel</description>"),
-            std::string::npos)
-      << text;
+  // Each names the pack, as the file's properties show it.
   const struct {
     const char* key;
     std::string text;

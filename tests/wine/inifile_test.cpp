@@ -10,6 +10,7 @@
 #include "platform/inifile.h"
 #include "platform/module_path.h"
 #include "tests/common/ini_section_cases.h"
+#include "tests/common/list_lines.h"
 #include "tests/support/scratch_dir_win.h"
 #include "text/dictionary.h"
 #include "text/text_module.h"
@@ -103,8 +104,8 @@ TEST_F(ProfileReader, HugeSectionIsReadWhole) {
     TIniFile(Write("huge" + std::to_string(size) + ".dic", HugeDictionary(size)))
         .ReadSectionValues("Common", page);
     ASSERT_EQ(page.Count(), 3001);
-    EXPECT_EQ(page.Values("big").size(), size);
-    EXPECT_EQ(page.Values("K2999"), "2999");
+    EXPECT_EQ(ValueOf(page, "big").size(), size);
+    EXPECT_EQ(ValueOf(page, "K2999"), "2999");
   }
 }
 

@@ -2,11 +2,16 @@
 // windows, the title steps, centring on real resizes and the closing paths.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "identity/pack_identity.h"
 #include "platform/application_win.h"
 #include "platform/temp_directory_win.h"
 #include "store/store_module_win.h"
 #include "tests/support/packs_under_test_win.h"
+#include "tests/support/wait_win.h"
 #include "tests/support/wine_support_win.h"
 #include "text/text_module.h"
 #include "ui/main_form_win.h"
@@ -27,6 +32,48 @@ LOGFONTA FontOf(HWND hwnd) {
   return lf;
 }
 
+// Every window of this thread: the top-level ones with their children at
+// any depth, and the message-only ones.
+BOOL CALLBACK AddWindow(HWND window, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> WindowsOfThisThread() {
+  std::vector<HWND> windows;
+  const WNDENUMPROC add = AddWindow;
+  EnumThreadWindows(GetCurrentThreadId(), add, reinterpret_cast<LPARAM>(&windows));
+  for (size_t i = 0, tops = windows.size(); i < tops; ++i)
+    EnumChildWindows(windows[i], add, reinterpret_cast<LPARAM>(&windows));
+  for (HWND w = nullptr; (w = FindWindowExA(HWND_MESSAGE, w, nullptr, nullptr)) != nullptr;)
+    if (GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId()) windows.push_back(w);
+  return windows;
+}
+
+// The classes this program registered, by the windows made of them.
+std::set<std::string> OwnWindowClasses() {
+  std::set<std::string> classes;
+  for (HWND w : WindowsOfThisThread()) {
+    if (GetClassLongPtrA(w, GCLP_HMODULE) != reinterpret_cast<ULONG_PTR>(GetModuleHandleA(nullptr))) continue;
+    char name[256] = "";
+    GetClassNameA(w, name, sizeof name);
+    classes.insert(name);
+  }
+  return classes;
+}
+
+BOOL CALLBACK AddPropertyName(HWND, LPSTR name, HANDLE, ULONG_PTR names) {
+  if (!IS_INTRESOURCE(name)) reinterpret_cast<std::set<std::string>*>(names)->insert(name);
+  return TRUE;
+}
+
+// The names of the window properties on this thread's windows.
+std::set<std::string> WindowPropertyNames() {
+  std::set<std::string> names;
+  for (HWND w : WindowsOfThisThread()) EnumPropsExA(w, AddPropertyName, reinterpret_cast<LPARAM>(&names));
+  return names;
+}
+
 class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,15 +89,7 @@ class MainFormTest : public ::testing::Test {
 
   // Lets the window handle what is waiting, without ending on WM_QUIT.
   void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        quit_seen_ = true;
-        continue;
-      }
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
+    if (PumpMessages()) quit_seen_ = true;
   }
 
   void ResizeClient(int width, int height) {
@@ -68,9 +107,9 @@ class MainFormTest : public ::testing::Test {
   }
 
   const PackUnderTest pack_ = PackOfInstaller(InstallerUnderTest());
-  TextModule text_;
-  StoreModule store_;
   TApplication app_;
+  TextModule text_;
+  StoreModule store_{app_.Errors()};
   TForm1* form_ = nullptr;
   bool quit_seen_ = false;
 };
@@ -85,8 +124,8 @@ TEST_F(MainFormTest, WindowedControlsHaveTheirLayoutBoundsParentsAndStyles) {
     bool tab_stop;
   };
   const Row rows[] = {
-      {form_->Panel2, form_->Panel1->Handle(), {7, 7, 506, 194}, "TVelmorineWindow", "", false},
-      {form_->Panel3, form_->Panel2->Handle(), {1, 1, 498, 41}, "TVelmorineWindow", "", false},
+      {form_->Panel2, form_->Panel1->Handle(), {7, 7, 506, 194}, "TSetupWindow", "", false},
+      {form_->Panel3, form_->Panel2->Handle(), {1, 1, 498, 41}, "TSetupWindow", "", false},
       {form_->btInstall, form_->Panel2->Handle(), {8, 148, 137, 181}, "Button", "Install pack", true},
       {form_->Button2, form_->Panel2->Handle(), {364, 148, 493, 181}, "Button", "Exit", true},
       {form_->DirN, form_->Panel2->Handle(), {12, 114, 421, 138}, "Edit", nullptr, true},
@@ -193,7 +232,16 @@ TEST_F(MainFormTest, WindowHasFixedFrameSystemMenuOnlyAndRestoredPlacement) {
 TEST_F(MainFormTest, TitleStepsNameThePackEverywhere) {
   EXPECT_EQ(form_->Label1->Caption(), pack_.title);
   EXPECT_EQ(WindowText(form_->Handle()), pack_.title);
-  EXPECT_EQ(Application->Title(), pack_.title);
+  EXPECT_EQ(app_.Errors().Title(), pack_.title);
+}
+
+// The setup program is every pack's: what it shows of itself to the system
+// names the setup, not a pack.
+TEST_F(MainFormTest, WindowClassesAndPropertiesNameTheSetup) {
+  EXPECT_EQ(OwnWindowClasses(), (std::set<std::string>{"TSetupErrorSink", "TSetupWindow"}));
+  const std::set<std::string> properties = WindowPropertyNames();
+  for (const char* name : {"SetupControl", "SetupErrorSink"}) EXPECT_EQ(properties.count(name), 1u) << name;
+  for (const std::string& name : properties) EXPECT_EQ(name.find(pack_.title), std::string::npos) << name;
 }
 
 TEST_F(MainFormTest, DirectoryFieldOffersTheTemporaryDirectory) {

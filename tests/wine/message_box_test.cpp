@@ -9,7 +9,6 @@
 
 #include "platform/application_win.h"
 #include "platform/exceptions.h"
-#include "platform/show_message_win.h"
 #include "platform/system_box_win.h"
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/scratch_dir_win.h"
@@ -48,11 +47,13 @@ WhileBoxOpen ReadLook(BoxLook& look) {
 class MessageBoxes : public testing::Test {
  protected:
   void SetUp() override {
-    app_.SetTitle("Velmorine");
+    errors().SetTitle("Velmorine");
     const std::string dict = dir_ / "messages.dic";
     ASSERT_TRUE(WriteWholeFile(dict, "[Common]\r\nRegistry error 1=Key % was left open.|Opening:\r\n"));
     Dictionary->SetDictFileName(dict);
   }
+
+  TErrorSink& errors() { return app_.Errors(); }
 
   ScratchDir dir_;
   TApplication app_;
@@ -63,7 +64,7 @@ TEST_F(MessageBoxes, InfoMessageShowsTheComposedTextWithTheInformationIcon) {
   const std::string tmpl = "Registry error 1", path = "Software\\Zorvanel\\Pack", key = "Pack";
   BoxLook look;
   SeenBox seen =
-      ShowAndAnswer([&] { ShowInfoMessage({ArgStr(tmpl), ArgStr(path), ArgStr(key)}); }, IDOK, kBoxTimeout,
+      ShowAndAnswer([&] { ShowInfoMessage(errors(), {ArgStr(tmpl), ArgStr(path), ArgStr(key)}); }, IDOK, kBoxTimeout,
                     ReadLook(look));
   ASSERT_TRUE(seen.shown);
   EXPECT_EQ(seen.text, "Key Software\\Zorvanel\\Pack was left open.\r\nOpening:\r\nPack");
@@ -76,8 +77,8 @@ TEST_F(MessageBoxes, CursorIsDefaultWhileTheBoxIsOpenAndRestoredAfter) {
   for (int before : {crHourGlass, crArrow, crDefault}) {
     Screen->SetCursor(before);
     BoxLook look;
-    SeenBox seen =
-        ShowAndAnswer([&] { ShowInfoMessage({ArgStr(tmpl), ArgStr(key)}); }, IDOK, kBoxTimeout, ReadLook(look));
+    SeenBox seen = ShowAndAnswer([&] { ShowInfoMessage(errors(), {ArgStr(tmpl), ArgStr(key)}); }, IDOK,
+                                 kBoxTimeout, ReadLook(look));
     ASSERT_TRUE(seen.shown) << before;
     EXPECT_EQ(seen.text, "Registry error 2\r\nPack");
     EXPECT_EQ(look.cursor, crDefault) << before;
@@ -89,7 +90,7 @@ TEST_F(MessageBoxes, CursorIsDefaultWhileTheBoxIsOpenAndRestoredAfter) {
 TEST_F(MessageBoxes, KeepCursorPassesFlagsAndReturnsTheButton) {
   int result = 0;
   Screen->SetCursor(crHourGlass);
-  SeenBox seen = ShowAndAnswer([&] { result = MessageBoxKeepCursor("Go on?", MB_YESNO); }, IDNO);
+  SeenBox seen = ShowAndAnswer([&] { result = MessageBoxKeepCursor(errors(), "Go on?", MB_YESNO); }, IDNO);
   ASSERT_TRUE(seen.shown);
   EXPECT_EQ(seen.text, "Go on?");
   EXPECT_EQ(result, IDNO);
@@ -98,11 +99,11 @@ TEST_F(MessageBoxes, KeepCursorPassesFlagsAndReturnsTheButton) {
 }
 
 TEST_F(MessageBoxes, CurrentExceptionIsShownInTheErrorBoxAndNotRaisedAgain) {
-  SeenBox seen = ShowAndAnswer([] {
+  SeenBox seen = ShowAndAnswer([&] {
     try {
       throw std::runtime_error("Disk full");
     } catch (...) {
-      ShowCurrentException();
+      errors().HandleException();
     }
   });
   ASSERT_TRUE(seen.shown);
@@ -115,7 +116,7 @@ TEST_F(MessageBoxes, OutsideAHandlerItOnlyBeeps) {
     throw std::runtime_error("handled and gone");
   } catch (...) {
   }
-  SeenBox seen = ShowAndAnswer([] { ShowCurrentException(); }, IDOK, 1500);
+  SeenBox seen = ShowAndAnswer([&] { errors().HandleException(); }, IDOK, 1500);
   EXPECT_FALSE(seen.shown);
 }
 
@@ -132,14 +133,15 @@ TEST_F(MessageBoxes, HugeTextsAreCutInTheRealBox) {
     std::string expected;
   } ways[] = {
       // The reason on a later line stays.
-      {"a translated message", [] { ShowInfoMessage({ArgStr("Registry error 1"), ArgStr("Path"), ArgStr("Key")}); },
+      {"a translated message",
+       [&] { ShowInfoMessage(errors(), {ArgStr("Registry error 1"), ArgStr("Path"), ArgStr("Key")}); },
        cut_line + "\r\nPath\r\nKey"},
-      {"a plain message", [&] { ShowMessage(huge); }, cut_line},
+      {"a plain message", [&] { errors().ShowMessage(huge); }, cut_line},
       {"an exception", [&] {
          try {
            throw Exception("Cannot open file " + huge);
          } catch (...) {
-           ShowCurrentException();
+           errors().HandleException();
          }
        },
        "Cannot open file " + std::string(kMaxBoxLine - 3 - 17, 'x') + "..."},

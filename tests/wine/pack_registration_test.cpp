@@ -62,7 +62,7 @@ TEST(PackRegistrationTest, ARefusedWriteKeepsTheStoresMessageFirstAndSaysWhatToD
     ProductKeyCleaner cleaner;
     g_refused_value.clear();  // the layout goes through the same import
     SetStringValue(kPackKeyPath, "Pack" + number, old_path);
-    StoreModule store;
+    StoreModule store(application.Errors());
     g_refused_value = c.value;
     g_refusal = c.error;
     try {

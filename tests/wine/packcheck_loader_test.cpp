@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "platform/handles_win.h"
-#include "platform/module_path.h"
 #include "tests/support/packs_under_test_win.h"
 #include "tests/support/scratch_dir_win.h"
+#include "tests/support/test_child_win.h"
 #include "tools/packcheck/pack_image.h"
 #include "tools/packcheck/pe_data_file.h"
 
@@ -334,50 +334,22 @@ size_t FileSize(const std::string& path) {
 }
 
 // Runs the child on copies [from, to) until it ends or stops making
-// progress; false when it had to be stopped.
+// progress, a line added to the results for each copy; false when it had
+// to be stopped.
 bool RunChild(const std::string& results, size_t from, size_t to, DWORD copy_limit) {
-  SetEnvironmentVariableA(kFromVariable, std::to_string(from).c_str());
-  SetEnvironmentVariableA(kToVariable, std::to_string(to).c_str());
-  SetEnvironmentVariableA(kOutVariable, results.c_str());
-  const std::string self = ApplicationExeName();
-  if (self.empty()) return false;
-  std::string command = "\"" + self + "\" --gtest_filter=PackcheckLoader.Child";
-  // Its output goes nowhere: without standard handles it would wait for a
-  // console of its own.
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  const TFileHandle nowhere(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                        OPEN_EXISTING, 0, nullptr));
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = nowhere.Get();
-  startup.hStdError = nowhere.Get();
-  PROCESS_INFORMATION info{};
-  const bool started = CreateProcessA(self.c_str(), &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                      nullptr, &startup, &info);
-  SetEnvironmentVariableA(kFromVariable, nullptr);
-  if (!started) return false;
-  const TKernelHandle process(info.hProcess), thread(info.hThread);
   size_t size = FileSize(results);
-  DWORD still = 0;
-  bool ended = true;
-  // Until the child notes its start, minutes on a busy machine.
-  DWORD limit = kStartLimitMs;
-  constexpr DWORD kPoll = 100;
-  while (WaitForSingleObject(process.Get(), kPoll) == WAIT_TIMEOUT) {
+  const auto progressed = [&] {
     const size_t now = FileSize(results);
-    if (now != size) {
-      size = now;
-      still = 0;
-      limit = copy_limit;
-    } else if ((still += kPoll) >= limit) {
-      TerminateProcess(process.Get(), 3);
-      WaitForSingleObject(process.Get(), 10000);
-      ended = false;
-      break;
-    }
-  }
-  return ended;
+    if (now == size) return false;
+    size = now;
+    return true;
+  };
+  // Until the child notes its start, minutes on a busy machine.
+  const TestChildRun run = RunTestsInChild(
+      "PackcheckLoader.Child",
+      {{kFromVariable, std::to_string(from)}, {kToVariable, std::to_string(to)}, {kOutVariable, results}},
+      kStartLimitMs, progressed, copy_limit);
+  return run.started && run.ended;
 }
 
 // The loader's verdicts so far, by copy, from the child's lines.

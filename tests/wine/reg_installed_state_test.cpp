@@ -31,6 +31,8 @@ using namespace std::string_literals;
 const std::string kProduct = kProductPath;
 const std::string kPack = kPackKeyPath;
 const char kGameDir[] = "C:\\Games\\Zorvanel\\";
+// This test program's name, as the build names it.
+const char kProgramName[] = "wine_reg_installed_state_test";
 
 void SetNumber(const std::string& key, const std::string& name, DWORD number) {
   SetRawValue(key, name, REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof(number)));
@@ -44,19 +46,19 @@ void MakeProductKeyReadOnly() {
                                                                    nullptr));
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, WRITE_DAC, &key), ERROR_SUCCESS);
-  const LONG status = RegSetKeySecurity(RegKeyHandle(key).Get(), DACL_SECURITY_INFORMATION, sd);
+  const LONG status = RegSetKeySecurity(TRegKeyHandle(key).Get(), DACL_SECURITY_INFORMATION, sd);
   LocalFree(sd);
   ASSERT_EQ(status, ERROR_SUCCESS);
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, KEY_ALL_ACCESS, &key), ERROR_ACCESS_DENIED);
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, KEY_READ, &key), ERROR_SUCCESS);
-  const RegKeyHandle read_key(key);
+  const TRegKeyHandle read_key(key);
 }
 
 void CreateEmptyProductKey() {
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kProductPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
-  const RegKeyHandle created(key);
+  const TRegKeyHandle created(key);
 }
 
 struct Shown {
@@ -72,9 +74,9 @@ struct Shown {
 // Creates the window the way the program start does for the pack and
 // reads it back.
 Shown CreateWindowAndRead(const PackUnderTest& pack) {
-  TextModule text;
-  StoreModule store;
   TApplication app;
+  TextModule text;
+  StoreModule store(app.Errors());
   PackNumber = pack.number;
   PackTitle = pack.title;
   PackTitleCyr = pack.title_cyr;
@@ -82,7 +84,7 @@ Shown CreateWindowAndRead(const PackUnderTest& pack) {
   app.Initialize();
   app.CreateForm(Form1);
   Shown shown{Form1->DirN->Text(),    Form1->btInstall->Caption(), Form1->Label2->Caption(),
-              Form1->Label1->Caption(), Form1->Caption(),          app.Title(),
+              Form1->Label1->Caption(), Form1->Caption(),          app.Errors().Title(),
               watcher.Boxes()};
   app.DestroyForms();
   return shown;
@@ -196,10 +198,12 @@ TEST_F(InstalledStateTest, AValueOfAnotherTypeIsReportedAndEndsTheCreationHandle
     EXPECT_EQ(shown.dir, c.dir);
     EXPECT_EQ(shown.install_caption, "Install pack");
     EXPECT_EQ(shown.hint_caption, "Select directory to Pack:");
-    // The title steps never ran.
+    // The title steps never ran: the box bears the program's name, as
+    // Windows names a program that has set no title.
+    EXPECT_EQ(shown.boxes[0].caption, kProgramName);
+    EXPECT_EQ(shown.application_title, kProgramName);
     EXPECT_NE(shown.title_label, pack_.title);
     EXPECT_NE(shown.window_caption, pack_.title);
-    EXPECT_NE(shown.application_title, pack_.title);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "store/store_module_win.h"
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/product_key_win.h"
+#include "tests/support/wait_win.h"
 #include "text/text_module.h"
 
 namespace {
@@ -41,6 +42,7 @@ class StoreEnvironment : public ::testing::Environment {
     app_.reset();
   }
   BoxWatcher& Boxes() { return *boxes_; }
+  TErrorSink& Errors() { return app_->Errors(); }
 
  private:
   std::unique_ptr<TApplication> app_;
@@ -56,7 +58,7 @@ class RegStoreTest : public ::testing::Test {
   void SetUp() override { boxes.Clear(); }
 
   ProductKeyCleaner cleaner;
-  StoreModule module;  // a fresh RegStore for every test
+  StoreModule module{kEnvironment->Errors()};  // a fresh RegStore for every test
   tCipherReg& store = *RegStore;
   BoxWatcher& boxes = kEnvironment->Boxes();
 };
@@ -64,7 +66,7 @@ class RegStoreTest : public ::testing::Test {
 TEST(StoreModuleTest, OwnsTheGlobalStoreRootedAtTheLocalMachine) {
   ASSERT_EQ(RegStore, nullptr);
   {
-    StoreModule module;
+    StoreModule module(kEnvironment->Errors());
     ASSERT_NE(RegStore, nullptr);
     EXPECT_EQ(RegStore->RootKey(), HKEY_LOCAL_MACHINE);
     EXPECT_EQ(RegStore->CurrentKey(), nullptr);
@@ -253,21 +255,6 @@ DWORD WINAPI CallStoreFromOtherThread(LPVOID param) {
   return 0;
 }
 
-// Waits like a user-interface thread: handling its messages meanwhile.
-bool WaitPumpingMessages(HANDLE handle, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    const DWORD elapsed = GetTickCount() - start;
-    if (elapsed >= timeoutMs) return false;
-    const DWORD woke =
-        MsgWaitForMultipleObjects(1, &handle, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
-    if (woke == WAIT_OBJECT_0) return true;
-    if (woke != WAIT_OBJECT_0 + 1) return false;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  }
-}
-
 // A key that a failed write left open is closed and reported by whichever
 // call finds it, one from another thread too; that thread is turned away
 // only then, and opens nothing.
@@ -280,8 +267,13 @@ TEST_F(RegStoreTest, AnotherThreadReportsAKeyLeftOpenThenIsTurnedAway) {
   OtherThreadResults results{&store, {}};
   const TKernelHandle thread(CreateThread(nullptr, 0, CallStoreFromOtherThread, &results, 0, nullptr));
   ASSERT_TRUE(thread);
-  const bool ended = WaitPumpingMessages(thread.Get(), 30000);
-  ASSERT_TRUE(ended);
+  // Waits like a user-interface thread: handling its messages meanwhile.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        PumpMessages();
+        return WaitForSingleObject(thread.Get(), 0) == WAIT_OBJECT_0;
+      },
+      30000, "the other thread's calls to end"));
 
   EXPECT_FALSE(results.raised);
   EXPECT_EQ(results.read, "default");

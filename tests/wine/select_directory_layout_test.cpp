@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/select_directory_win.h"
+#include "tests/support/wait_win.h"
 
 namespace {
 
@@ -129,9 +130,7 @@ SeenDialog OpenAndRead(unsigned options) {
   // A dialog that never came is cancelled, so the test cannot hang.
   std::atomic<bool> returned{false};
   std::thread guard([&] {
-    const DWORD begin = GetTickCount();
-    while (!returned && GetTickCount() - begin < kWaitMs) Sleep(50);
-    if (returned) return;
+    if (WaitUntil([&] { return returned.load(); }, kWaitMs, "the dialog to return", 50)) return;
     if (const HWND w = FindDirectoryDialog()) PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
   });
   std::string directory = "C:\\";

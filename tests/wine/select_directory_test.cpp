@@ -19,6 +19,7 @@
 #include "tests/support/code_page_win.h"
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/scratch_dir_win.h"
+#include "tests/support/wait_win.h"
 #include "tests/support/wine_support_win.h"
 
 namespace {
@@ -106,11 +107,7 @@ class DialogUser {
   }
   // Waits until the name shows text: the dialog has handled what came before.
   void ExpectName(HWND dialog, const std::string& expected) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < kWaitMs) {
-      if (WindowText(NameEdit(dialog)) == expected) return;
-      Sleep(20);
-    }
+    if (WaitUntil([&] { return WindowText(NameEdit(dialog)) == expected; }, kWaitMs, "the name")) return;
     throw ScriptFailure("name shows \"" + WindowText(NameEdit(dialog)) + "\", expected \"" + expected + "\"");
   }
   void Check(bool condition, const std::string& what) {

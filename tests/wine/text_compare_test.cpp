@@ -15,13 +15,6 @@
 
 namespace {
 
-// What the system says of a and b: <0, 0 or >0.
-int SystemCompare(const std::string& a, const std::string& b) {
-  return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
-                        b.data(), static_cast<int>(b.size())) -
-         CSTR_EQUAL;
-}
-
 int Sign(int v) { return (v > 0) - (v < 0); }
 
 // Every pair of characters, and texts where a locale's comparison does more
@@ -143,19 +136,29 @@ TEST(TextCompare, SameTextAndCaseKeysAgreeWithTheComparison) {
   EXPECT_EQ(differing, std::vector<std::string>{});
 }
 
+// The names the orderings above take as equal find each other's lines; the
+// bytes of the sharp s and the ligature are other letters under
+// Windows-1251, and those of yo under Windows-1252.
 TEST(TextCompare, StringListsFindLinesAsTheLocaleCompares) {
   TStringList list;
-  for (const char* line : {"Stra\xDF" "e=street", "\xC6sop=fables", "co-op=shop", "\xA8\xEB\xEA\xE0=fir"})
+  for (const char* line :
+       {"Stra\xDF" "e=street", "\xC6sop=fables", "a\xAD" "b=soft", "\xA8\xEB\xEA\xE0=fir", "co-op=shop"})
     list.Add(line);
-  for (const char* name : {"STRASSE", "aesop", "coop", "\xB8\xCB\xCA\xC0", "Strasse!"}) {
-    int expected = -1;
-    for (int i = 0; i < list.Count() && expected < 0; ++i) {
-      const std::string& line = list.Strings(i);
-      if (SystemCompare(line.substr(0, line.find('=')), name) == 0) expected = i;
-    }
-    EXPECT_EQ(list.IndexOfName(name), expected) << name;
-  }
-  EXPECT_EQ(list.IndexOf("CO-OP=SHOP"), 2);
+  const bool western = GetACP() == 1252, cyrillic = GetACP() == 1251;
+  const struct {
+    const char* name;
+    int line;
+  } cases[] = {
+      {"STRASSE", western ? 0 : -1},
+      {"aesop", western ? 1 : -1},
+      {"AB", 2},  // the soft hyphen weighs nothing
+      {"\xB8\xCB\xCA\xC0", cyrillic ? 3 : -1},
+      {"CO-OP", 4},
+      {"Strasse!", -1},
+      {"a", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(list.IndexOfName(c.name), c.line) << c.name;
+  EXPECT_EQ(list.IndexOf("CO-OP=SHOP"), 4);
 }
 
 // A template found by its core on a line whose name the locale takes as the

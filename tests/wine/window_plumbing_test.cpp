@@ -17,6 +17,7 @@
 #include "platform/os_error_win.h"
 #include "tests/support/box_answerer_win.h"
 #include "tests/support/paint_surface_win.h"
+#include "tests/support/wait_win.h"
 
 namespace {
 
@@ -60,14 +61,6 @@ class TFailing : public TWinControl {
   using TWinControl::TWinControl;
   void CreateHandle(HWND, int) override { throw Exception("child failed"); }
 };
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
 
 class WindowPlumbing : public testing::Test {
  protected:
@@ -114,8 +107,8 @@ TEST_F(WindowPlumbing, FailedCreationRaisesAndLeavesNoWindow) {
   }
   EXPECT_EQ(form.Handle(), nullptr);
   EXPECT_EQ(static_cast<TWinControl*>(form.Controls()[0])->Handle(), nullptr);
-  EXPECT_EQ(FindWindowA("TVelmorineWindow", nullptr), nullptr);
-  Pump();
+  EXPECT_EQ(FindWindowA("TSetupWindow", nullptr), nullptr);
+  PumpMessages();
   EXPECT_TRUE(watcher.Boxes().empty());
 }
 
@@ -209,7 +202,7 @@ TEST_F(WindowPlumbing, APaintThatThrowsEndsThePaintAndReportsOnceFromTheLoop) {
 
   // The loop shows the box; paints that fail again, the one the closed box
   // leaves behind included, add none.
-  Pump();
+  PumpMessages();
   const std::vector<SeenBox> boxes = watcher.Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "paint failed.");
@@ -217,7 +210,7 @@ TEST_F(WindowPlumbing, APaintThatThrowsEndsThePaintAndReportsOnceFromTheLoop) {
   const int before = paints;
   InvalidateRect(form.Handle(), nullptr, FALSE);
   UpdateWindow(form.Handle());
-  Pump();
+  PumpMessages();
   EXPECT_GT(paints, before);
   EXPECT_FALSE(GetUpdateRect(form.Handle(), nullptr, FALSE));
   EXPECT_EQ(watcher.Boxes().size(), 1u);
@@ -252,7 +245,7 @@ TEST_F(WindowPlumbing, PanelFramesAreDrawnRingByRing) {
     form.CreateHandle(nullptr, 96);
     ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
     UpdateWindow(form.Handle());
-    Pump();
+    PumpMessages();
 
     PaintSurface surface(kWidth, kHeight);
     BitBlt(surface.Dc(), 0, 0, kWidth, kHeight, TWindowDC(panel->Handle()).Get(), 0, 0, SRCCOPY);

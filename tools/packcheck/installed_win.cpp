@@ -157,7 +157,7 @@ int ListInstalledPacks() {
     out.Text(std::string("No packs are registered (") + kPackKeyShown + " is missing).").End();
     return 0;
   }
-  const RegKeyHandle key(raw);
+  const TRegKeyHandle key(raw);
   const std::vector<long> slots = RegisteredSlots(key.Get());
   if (slots.empty()) {
     out.Text(std::string("No packs are registered (no Pack<N> value in ") + kPackKeyShown + ").").End();
