@@ -33,6 +33,14 @@ foreach(ini ${descriptions})
     DEPENDS ${pack_files} ${sheet_depends} ${SETUP_STUB} ${PACKMAKER} setup_stub host_build
     COMMENT "Installer of packs/${name}")
   add_custom_target(pack_${name} ALL DEPENDS ${out}/installer.exe)
+  # What the installer's window will show, as packmaker previews it: at the
+  # window's design size (the default) and at the preview test's other size.
+  add_test(NAME packmaker.preview.${name}.design
+    COMMAND ${PACKMAKER} --preview ${out}/preview-design.png ${sheet_args} ${dir})
+  add_test(NAME packmaker.preview.${name}.other
+    COMMAND ${PACKMAKER} --preview ${out}/preview-other.png --size 1000x700 ${sheet_args} ${dir})
+  set_tests_properties(packmaker.preview.${name}.design packmaker.preview.${name}.other PROPERTIES
+    FIXTURES_SETUP previews TIMEOUT 120)
   list(APPEND PACK_INSTALLERS ${out}/installer.exe)
   list(APPEND PACK_TARGETS pack_${name})
 endforeach()
@@ -87,6 +95,10 @@ endforeach()
 target_compile_definitions(e2e_third_pack_e2e_test PRIVATE THIRD_PACK_DIR="Z:${THIRD_PACK_DIR}")
 target_compile_definitions(e2e_identity_e2e_test PRIVATE SETUP_STUB_PATH="Z:${SETUP_STUB}")
 set_tests_properties(e2e.third_pack_e2e_test PROPERTIES FIXTURES_REQUIRED "wine;third_pack")
+# The previews against the window: decoded with packmaker's PNG reader.
+target_link_libraries(e2e_preview_e2e_test packmaker_core)
+target_include_directories(e2e_preview_e2e_test SYSTEM PRIVATE ${STB_ROOT})
+set_tests_properties(e2e.preview_e2e_test PROPERTIES FIXTURES_REQUIRED "wine;previews")
 
 # The tests that depend on the pack's identity, again for every other pack:
 # they read it from the installer the variable names. Install and

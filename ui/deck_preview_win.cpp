@@ -1,6 +1,7 @@
 #include "ui/deck_preview_win.h"
 
 #include "ui/card_layout.h"
+#include "ui/card_outline.h"
 #include "ui/gradient_win.h"
 
 TBitmap& TDeckSheet::For(HDC target) {
@@ -33,7 +34,7 @@ void PaintCard(TCanvas& canvas, TCanvas& sheet, const TRect& dest, const TRect& 
   }
   region.Reset();
   // After the restore: the outline is not clipped to the cut corners.
-  canvas.RoundRect(dest.Left, dest.Top, dest.Right, dest.Bottom, 6, 6);
+  canvas.RoundRect(dest.Left, dest.Top, dest.Right, dest.Bottom, kCardCornerEllipse, kCardCornerEllipse);
 }
 
 void PaintBackground(TCanvas& canvas, const TRect& client) {

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "ui/main_form_design.h"
 #include "ui/main_form_win.h"
 
 namespace {
@@ -58,10 +59,10 @@ constexpr TBevelCut kLowered = TBevelCut::Lowered;
 // Labels are listed before the pictures of Panel3, which lie over them.
 constexpr ControlRow kLayout[] = {
   // name       field               parent            left top  w    h    align
-  {"PB",        &TForm1::PB,        nullptr,          0,   0,   688, 453, TAlign::Client,
+  {"PB",        &TForm1::PB,        nullptr,          0,   0,   kFormClientWidth, kFormClientHeight, TAlign::Client,
    {clGreen, kNone, kNone, 0, &kWindowFont, nullptr}, "", 0, 0, &TForm1::PBPaint},
-  {"Panel1",    &TForm1::Panel1,    nullptr,          120, 96,  513, 201, TAlign::None,
-   {clNavy, kRaised, kNone, 6, &kWindowFont, nullptr}, "", 0, 0, nullptr},
+  {"Panel1",    &TForm1::Panel1,    nullptr,          kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight, TAlign::None,
+   {clNavy, kRaised, kNone, kPanelBorderWidth, &kWindowFont, nullptr}, "", 0, 0, nullptr},
   {"Panel2",    &TForm1::Panel2,    &TForm1::Panel1,  7,   7,   499, 187, TAlign::Client,
    {clBtnFace, kLowered, kNone, 0, &kWindowFont, nullptr}, "", 0, 0, nullptr},
   {"Label1",    &TForm1::Label1,    &TForm1::Panel2,  1,   41,  497, 24,  TAlign::Top,

@@ -6,21 +6,15 @@
 #include "platform/application_win.h"
 #include "platform/graphics_win.h"
 #include "platform/select_directory_win.h"
+#include "ui/main_form_design.h"
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
-// Window state and restored placement at 96 dpi.
-constexpr int kLeft = 181, kTop = 116, kClientWidth = 688, kClientHeight = 453;
-
-}  // namespace
-
 TForm1::TForm1(TErrorSink& errors) : TForm("Form1", errors) {
-  DesignLeft = kLeft;
-  DesignTop = kTop;
-  DesignClientWidth = kClientWidth;
-  DesignClientHeight = kClientHeight;
+  DesignLeft = kFormLeft;
+  DesignTop = kFormTop;
+  DesignClientWidth = kFormClientWidth;
+  DesignClientHeight = kFormClientHeight;
   DesignState = TWindowState::Maximized;
   SetColor(clBtnFace);
   SetFont(TFontSpec{});
@@ -69,11 +63,8 @@ void TForm1::PBPaint(TObject*) {
 }
 
 void TForm1::FormResize(TObject*) {
-  int w = Panel1->Width();
-  int h = Panel1->Height();
-  int cw = ClientWidth();
-  int ch = ClientHeight();
-  Panel1->SetBounds((cw - w) / 2, (ch - h) / 2, w, h);
+  const TRect r = CentredPanel(ClientWidth(), ClientHeight(), Panel1->Width(), Panel1->Height());
+  Panel1->SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 
 void TForm1::Button2Click(TObject*) {

@@ -1,7 +1,9 @@
 // packmaker PACK [-o OUT.exe | -d DIR] [--stub SETUP.exe] [--sheet SHEET.dib]
+// packmaker --preview FILE.png [--size WIDTHxHEIGHT] [--sheet SHEET.dib] PACK
 // Makes a pack's installer from its description (pack.ini, or the folder
 // holding it) and its card sheet picture, putting them into the setup
-// program. Exit code: 0 made, 1 the inputs are refused, 2 usage.
+// program; or draws what the installer's window will show of the pack.
+// Exit code: 0 made, 1 the inputs are refused, 2 usage.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +16,8 @@
 #include "tools/packmaker/files.h"
 #include "tools/packmaker/installer.h"
 #include "tools/packmaker/pack_inputs.h"
+#include "tools/packmaker/picture.h"
+#include "tools/packmaker/preview.h"
 #include "tools/packmaker/stub_blob.h"
 
 namespace {
@@ -23,12 +27,16 @@ constexpr size_t kLargestStub = 16 * 1024 * 1024;
 int Usage() {
   std::fprintf(stderr,
                "usage: packmaker PACK [-o OUT.exe | -d DIR] [--stub SETUP.exe]\n"
+               "       packmaker --preview FILE.png [--size WIDTHxHEIGHT] PACK\n"
                "  PACK     a pack.ini, or the folder holding it\n"
                "  -o       the installer to write (default: <Title>Setup.exe in the current folder)\n"
                "  -d       the folder to write <Title>Setup.exe into\n"
                "  --stub   the setup program to put the pack into (default: the one packmaker carries)\n"
                "  --sheet  the card sheet resource the art generator drew, for a Sheet=generated:<style>\n"
-               "  --sheet-out  also write the card sheet resource made from the picture\n");
+               "  --sheet-out  also write the card sheet resource made from the picture\n"
+               "  --preview  draw what the installer's window shows of the pack into a PNG; no installer is made\n"
+               "  --size   the window's client area the preview shows (default: %dx%d, its size at 96 dpi)\n",
+               static_cast<int>(kFormClientWidth), static_cast<int>(kFormClientHeight));
   return 2;
 }
 
@@ -41,7 +49,7 @@ int Refuse(const std::vector<std::string>& faults) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args = CommandArguments(argc, argv);
-  std::string pack, out, out_dir, stub_path, sheet_path, sheet_out;
+  std::string pack, out, out_dir, stub_path, sheet_path, sheet_out, preview, size_text;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string* into) {
@@ -59,6 +67,10 @@ int main(int argc, char** argv) {
       if (!value(&sheet_path)) return Usage();
     } else if (arg == "--sheet-out") {
       if (!value(&sheet_out)) return Usage();
+    } else if (arg == "--preview") {
+      if (!value(&preview)) return Usage();
+    } else if (arg == "--size") {
+      if (!value(&size_text)) return Usage();
     } else if (arg.empty() || arg[0] == '-' || !pack.empty()) {
       return Usage();
     } else {
@@ -66,8 +78,14 @@ int main(int argc, char** argv) {
     }
   }
   if (pack.empty() || (!out.empty() && !out_dir.empty())) return Usage();
+  // A preview makes no installer; the size is the preview's.
+  if (preview.empty() ? !size_text.empty() : !(out + out_dir + stub_path + sheet_out).empty()) return Usage();
   std::string fault;
+  PreviewSize preview_size;
+  if (!size_text.empty() && !(fault = ParsePreviewSize(size_text, &preview_size)).empty())
+    return Refuse({"packmaker: --size " + size_text + ": " + fault});
   // An output that cannot be a file is told before anything is made.
+  if (!preview.empty() && !(fault = OutputFault(preview, {})).empty()) return Refuse({preview + ": " + fault});
   if (!out.empty() && !(fault = OutputFault(out, {})).empty()) {
     if (KindOfName(out) == FileKind::kFolder) fault += " (-d names the folder to write into)";
     return Refuse({out + ": " + fault});
@@ -86,6 +104,20 @@ int main(int argc, char** argv) {
   const std::vector<std::string> faults =
       ReadPackInputs(text, ini, sheet_path, PackFiles{KindOfPath, ReadFileBytes}, &description, &sheet);
   if (!faults.empty()) return Refuse(faults);
+
+  if (!preview.empty()) {
+    RgbPicture picture;
+    if (!(fault = DrawPreview(sheet, preview_size, &picture)).empty()) return Refuse({ini + ": Sheet: " + fault});
+    const std::string png = PngOfPicture(picture);
+    if (png.empty()) return Refuse({preview + ": the PNG could not be made"});
+    if (!(fault = OutputFault(preview, {ini, description.sheet, sheet_path})).empty())
+      return Refuse({preview + ": " + fault});
+    OutputSet outputs;
+    outputs.Add(preview, png, false);
+    if (!outputs.Put(&fault)) return Refuse({fault});
+    WriteText(stdout, preview + "\n");
+    return 0;
+  }
 
   std::string stub;
   if (stub_path.empty()) {

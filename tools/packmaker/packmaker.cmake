@@ -9,7 +9,7 @@ set(PACKMAKER_CORE_SOURCES
   ${PACKMAKER_DIR}/description.cpp ${PACKMAKER_DIR}/text_codes.cpp ${PACKMAKER_DIR}/picture.cpp
   ${PACKMAKER_DIR}/stb_image_impl.cpp ${PACKMAKER_DIR}/resource_tree.cpp ${PACKMAKER_DIR}/version_info.cpp
   ${PACKMAKER_DIR}/pe_image.cpp ${PACKMAKER_DIR}/installer.cpp ${PACKMAKER_DIR}/files.cpp
-  ${PACKMAKER_DIR}/pack_inputs.cpp)
+  ${PACKMAKER_DIR}/pack_inputs.cpp ${PACKMAKER_DIR}/preview.cpp ${PACKMAKER_DIR}/stb_image_write_impl.cpp)
 add_library(packmaker_core STATIC ${PACKMAKER_CORE_SOURCES})
 target_include_directories(packmaker_core PUBLIC ${CMAKE_SOURCE_DIR})
 # Debian's stb headers, seen through a root of their own: the Windows
@@ -21,10 +21,11 @@ if(NOT EXISTS ${STB_ROOT}/stb)
   file(CREATE_LINK ${STB_INCLUDE_DIR}/stb ${STB_ROOT}/stb SYMBOLIC)
 endif()
 target_include_directories(packmaker_core SYSTEM PRIVATE ${STB_ROOT})
-target_link_libraries(packmaker_core PUBLIC packcheck_core kit_system velmorine_identity)
-# stb_image is not our code: its warnings are not ours to fix, and its
-# locals start zeroed so a palette index past the palette reads no garbage.
-set_source_files_properties(${PACKMAKER_DIR}/stb_image_impl.cpp PROPERTIES
+# The preview draws from what the installer's window paints from.
+target_link_libraries(packmaker_core PUBLIC packcheck_core kit_system velmorine_identity velmorine_ui_portable)
+# stb's code is not ours: its warnings are not ours to fix, and its locals
+# start zeroed so a palette index past the palette reads no garbage.
+set_source_files_properties(${PACKMAKER_DIR}/stb_image_impl.cpp ${PACKMAKER_DIR}/stb_image_write_impl.cpp PROPERTIES
   COMPILE_OPTIONS "-w;-fno-sanitize=all;-ftrivial-auto-var-init=zero")
 
 if(WIN32)
@@ -36,7 +37,7 @@ else()
   # builds in two folders must give the same bytes. The tests run the same
   # code under the sanitizers (packmaker_core).
   add_executable(packmaker ${PACKMAKER_DIR}/main.cpp ${PACKMAKER_DIR}/stub_blob.cpp ${PACKMAKER_CORE_SOURCES}
-    ${PACKCHECK_CORE_SOURCES} ${KIT_SYSTEM_SOURCES} ${identity_PORTABLE})
+    ${PACKCHECK_CORE_SOURCES} ${KIT_SYSTEM_SOURCES} ${identity_PORTABLE} ${ui_PORTABLE})
   target_include_directories(packmaker PRIVATE ${CMAKE_SOURCE_DIR})
   target_include_directories(packmaker SYSTEM PRIVATE ${STB_ROOT})
   target_compile_options(packmaker PRIVATE -fno-sanitize=all -O2)
@@ -56,6 +57,10 @@ else()
   add_dependencies(host_packmaker_test packmaker)
   # Pairs of packmakers run at once for a while, beside the rest.
   set_tests_properties(host.packmaker_test PROPERTIES TIMEOUT 300)
+  target_link_libraries(host_packmaker_preview_test packmaker_core)
+  target_include_directories(host_packmaker_preview_test SYSTEM PRIVATE ${STB_ROOT})
+  target_compile_definitions(host_packmaker_preview_test PRIVATE PACKMAKER_PATH="$<TARGET_FILE:packmaker>")
+  add_dependencies(host_packmaker_preview_test packmaker)
   if(PACKMAKER_STUB_FILE)
     target_compile_definitions(host_packmaker_test PRIVATE PACKMAKER_STUB_FILE="${PACKMAKER_STUB_FILE}")
   endif()
