@@ -15,17 +15,22 @@
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
+// On standard error for a usage error, on standard output when asked for.
+int Usage(std::FILE* to = stderr) {
+  std::fprintf(to,
                "usage: packcheck FILE...    check pack files (installers or .zpk) as the game reads them\n"
-               "       packcheck --installed  list the packs registered for the game (Windows)\n");
-  return 2;
+               "       packcheck --installed  list the packs registered for the game (Windows)\n"
+               "       packcheck --version | --help\n"
+               "Exit code: 0 all valid, 1 any invalid, 2 usage.\n");
+  return to == stderr ? 2 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return std::printf("packcheck %s\n", KIT_VERSION) < 0;
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return Usage(stdout);
   if (std::strcmp(argv[1], "--installed") == 0) return argc == 2 ? ListInstalledPacks() : Usage();
   int first = 1;
   if (std::strcmp(argv[1], "--") == 0) ++first;

@@ -1,7 +1,9 @@
 // packmaker PACK [-o OUT.exe | -d DIR] [--stub SETUP.exe] [--sheet SHEET.dib]
+// packmaker --template FILE.png
 // Makes a pack's installer from its description (pack.ini, or the folder
 // holding it) and its card sheet picture, putting them into the setup
-// program. Exit code: 0 made, 1 the inputs are refused, 2 usage.
+// program; or writes the picture a card sheet starts from. Exit code: 0
+// made, 1 the inputs are refused, 2 usage.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,21 +16,27 @@
 #include "tools/packmaker/installer.h"
 #include "tools/packmaker/picture.h"
 #include "tools/packmaker/stub_blob.h"
+#include "tools/packmaker/template.h"
 
 namespace {
 
 constexpr size_t kLargestStub = 16 * 1024 * 1024;
 
-int Usage() {
-  std::fprintf(stderr,
+// On standard error for a usage error, on standard output when asked for.
+int Usage(std::FILE* to = stderr) {
+  std::fprintf(to,
                "usage: packmaker PACK [-o OUT.exe | -d DIR] [--stub SETUP.exe]\n"
+               "       packmaker --template FILE.png\n"
+               "       packmaker --version | --help\n"
                "  PACK     a pack.ini, or the folder holding it\n"
                "  -o       the installer to write (default: <Title>Setup.exe in the current folder)\n"
                "  -d       the folder to write <Title>Setup.exe into\n"
                "  --stub   the setup program to put the pack into (default: the one packmaker carries)\n"
                "  --sheet  the card sheet resource the art generator drew, for a Sheet=generated:<style>\n"
-               "  --sheet-out  also write the card sheet resource made from the picture\n");
-  return 2;
+               "  --sheet-out  also write the card sheet resource made from the picture\n"
+               "  --template   write the picture a card sheet starts from: the 9 x 4 cells, labelled\n"
+               "Exit code: 0 made, 1 refused (every fault told, nothing written), 2 usage.\n");
+  return to == stderr ? 2 : 0;
 }
 
 int Refuse(const std::vector<std::string>& faults) {
@@ -42,9 +50,21 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
+int WriteTemplate(const std::string& path) {
+  const std::string png = TemplatePng();
+  std::string sheet, fault = png.empty() ? "the template could not be encoded" : SheetFromPicture(png, &sheet);
+  if (fault.empty()) WriteFileInPlace(path, png, &fault);
+  if (!fault.empty()) return Refuse({path + ": " + fault});
+  std::printf("%s\n", path.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return std::printf("packmaker %s\n", KIT_VERSION) < 0;
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return Usage(stdout);
+  if (argc > 1 && std::strcmp(argv[1], "--template") == 0) return argc == 3 ? WriteTemplate(argv[2]) : Usage();
   std::string pack, out, out_dir, stub_path, sheet_path, sheet_out;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
