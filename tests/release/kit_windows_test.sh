@@ -10,7 +10,9 @@
 #   kit_windows_test.sh RELEASE_DIR VERSION WINE_RUNNER LINUX_TOOLS_DIR
 set -euo pipefail
 release=$(cd "$1" && pwd)
-version=$2 wine_run=$3 linux=$4
+version=$2
+wine_run=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+linux=$(cd "$4" && pwd)
 native=$linux/packmaker
 work=$(mktemp -d "${TMPDIR:-/tmp}/kit-windows.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -54,11 +56,11 @@ else
 fi
 
 # Full paths, through the folder's Cyrillic name.
-if windows "$kit/packmaker.exe" "Z:$kit/example" -o "Z:$kit/full.exe" >/dev/null &&
-  windows "$kit/packmaker.exe" --template "Z:$kit/full.png" >/dev/null; then
+if said=$(windows "$kit/packmaker.exe" "Z:$kit/example" -o "Z:$kit/full.exe" 2>&1 &&
+  windows "$kit/packmaker.exe" --template "Z:$kit/full.png" 2>&1); then
   cmp -s "$kit/full.exe" "$work/linux/example.exe" || bad "packmaker.exe given full paths made another installer"
   cmp -s "$kit/full.png" "$work/linux/template.png" || bad "packmaker.exe given full paths made another template"
 else
-  bad "packmaker.exe given full paths through a Cyrillic folder name failed"
+  bad "packmaker.exe given full paths through a Cyrillic folder name failed: $said"
 fi
 exit "$failed"
