@@ -1,6 +1,7 @@
-# What players download, and the checks that let them trust it: the
-# checksum list, a second build that must give the same bytes, and every
-# installer signed with a throwaway certificate and checked.
+# What players and pack authors download, and the checks that let them
+# trust it: the checksum list, the release folder (tools/release.sh), a
+# second build that must give the same bytes, and every installer signed
+# with a throwaway certificate and checked.
 
 set(SIGNING_DIR ${CMAKE_BINARY_DIR}/signing)
 set(SIGNED_DIR ${CMAKE_BINARY_DIR}/signed)
@@ -17,12 +18,42 @@ add_custom_target(installer_checksums ALL
 add_dependencies(installer_checksums ${PACK_TARGETS})
 add_dependencies(installers installer_checksums)
 
+# build/release: the pack kit for Windows (a zip) and Linux (a .deb), every
+# installer and SHA256SUMS.
+set(RELEASE_DIR ${CMAKE_BINARY_DIR}/release)
+add_custom_target(release COMMAND bash ${CMAKE_SOURCE_DIR}/tools/release.sh ${CMAKE_BINARY_DIR}
+  COMMENT "The release (build/release)")
+add_dependencies(release installer_checksums packmaker packcheck host_build)
+
+# The kit's commands as an author types them: --version, --help, --template.
+add_test(NAME kit.commands COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/release/kit_commands_test.py
+  ${CMAKE_BINARY_DIR}/host/packmaker ${CMAKE_BINARY_DIR}/host/packcheck ${PROJECT_VERSION}
+  ${CMAKE_SOURCE_DIR}/docs/pack-kit-template.png)
+set_tests_properties(kit.commands PROPERTIES TIMEOUT 120)
+# The release made as its command makes it, then what an author receives
+# tried as they would: the .deb unpacked and installed in scratch roots
+# away from the build, lintian, the checksums; the zip unpacked into a
+# folder with Cyrillic letters in its name and its packmaker.exe run there
+# under Wine, against the Linux packmaker.
+add_test(NAME release.make COMMAND bash ${CMAKE_SOURCE_DIR}/tools/release.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(release.make PROPERTIES FIXTURES_SETUP kit_release TIMEOUT 300)
+add_test(NAME release.contents COMMAND ${CMAKE_SOURCE_DIR}/tests/release/release_contents_test.sh ${RELEASE_DIR}
+  ${PROJECT_VERSION})
+set_tests_properties(release.contents PROPERTIES FIXTURES_REQUIRED kit_release TIMEOUT 600)
+add_test(NAME release.kit_linux COMMAND ${CMAKE_SOURCE_DIR}/tests/release/kit_linux_test.sh ${RELEASE_DIR}
+  ${PROJECT_VERSION})
+set_tests_properties(release.kit_linux PROPERTIES FIXTURES_REQUIRED kit_release TIMEOUT 600)
+add_test(NAME release.kit_windows COMMAND ${CMAKE_SOURCE_DIR}/tests/release/kit_windows_test.sh ${RELEASE_DIR}
+  ${PROJECT_VERSION} ${CMAKE_BINARY_DIR}/wine-run ${CMAKE_BINARY_DIR}/host)
+set_tests_properties(release.kit_windows PROPERTIES FIXTURES_REQUIRED "wine;kit_release" RESOURCE_LOCK wine
+  TIMEOUT ${WINE_TEST_TIMEOUT})
+
 # The shipped pieces built again from a copy of the sources in another
 # folder, at another SOURCE_DATE_EPOCH: the same bytes, or the file, offset
 # and section where they part.
 add_test(NAME release.second_build COMMAND ${CMAKE_SOURCE_DIR}/tests/release/second_build.sh
   ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
-set_tests_properties(release.second_build PROPERTIES TIMEOUT 3600)
+set_tests_properties(release.second_build PROPERTIES TIMEOUT 3600 FIXTURES_REQUIRED kit_release)
 # The comparison names the right section, by objdump's and readelf's word.
 add_test(NAME release.compare_builds COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/release/compare_builds_test.py
   ${SETUP_STUB} ${CMAKE_BINARY_DIR}/host/packmaker ${SIGNED_INSTALLER})

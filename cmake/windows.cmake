@@ -245,7 +245,7 @@ add_dependencies(startup_bench empty_window themed_window controls_window)
 
 # The Win32-free code, built natively under the sanitizers; its tests join
 # this build's CTest run. HOST_BUILD_TARGETS narrows it to what a build of
-# the shipped pieces alone needs (packmaker).
+# the shipped pieces alone needs (packmaker and packcheck).
 set(HOST_BUILD_TARGETS "" CACHE STRING "The targets of the native build to build; empty: all")
 set(host_build_command)
 if(HOST_BUILD_TARGETS)
@@ -257,7 +257,7 @@ ExternalProject_Add(host_build
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Debug -DPACKMAKER_STUB_FILE=${SETUP_STUB}
   ${host_build_command}
   DEPENDS setup_stub
-  BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/host/packmaker
+  BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/host/packmaker ${CMAKE_BINARY_DIR}/host/packcheck
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON)
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/host/CTestTestfile.cmake)

@@ -23,6 +23,7 @@ PACKAGES=(
   osslsigncode openssl
   qemu-user-static
   shellcheck flake8
+  dpkg-dev lintian man-db unzip
 )
 
 missing=()

@@ -1,5 +1,7 @@
 """Where a file offset lies in a PE or ELF file: the section holding it,
-the headers, a PE's certificate table, or the bytes past everything."""
+the headers, a PE's certificate table, or the bytes past everything; in a
+zip, the entry (its header or its data) or the central directory; in an ar
+archive (a .deb), the member."""
 import struct
 
 
@@ -70,13 +72,60 @@ def elf_parts(d):
     return parts
 
 
+def zip_parts(d):
+    """(name, start, end) of each zip entry's header and data, and of the
+    central directory after them."""
+    if d[:4] != b"PK\x03\x04":
+        return None
+    parts = []
+    at = 0
+    while d[at:at + 4] == b"PK\x03\x04":
+        size, name_size, extra_size = _u32(d, at + 18), _u16(d, at + 26), _u16(d, at + 28)
+        name = d[at + 30:at + 30 + name_size].decode("utf-8", "replace")
+        data = at + 30 + name_size + extra_size
+        parts.append(("zip entry %s's header" % name, at, data))
+        parts.append(("zip entry %s's data" % name, data, data + size))
+        at = data + size
+    parts.append(("zip's central directory", at, len(d)))
+    return parts
+
+
+def ar_members(d):
+    """(name, start of its data, its data) of each member of an ar archive,
+    such as a .deb; None if it is none."""
+    if d[:8] != b"!<arch>\n":
+        return None
+    members = []
+    at = 8
+    while at + 60 <= len(d):
+        name = d[at:at + 16].decode("ascii", "replace").strip().rstrip("/")
+        try:
+            size = int(d[at + 48:at + 58].decode("ascii", "replace").strip() or 0)
+        except ValueError:
+            break
+        members.append((name, at + 60, d[at + 60:at + 60 + size]))
+        at += 60 + size + (size & 1)
+    return members
+
+
+def ar_parts(d):
+    members = ar_members(d)
+    if members is None:
+        return None
+    parts = [("ar archive's header", 0, 8)]
+    for name, start, data in members:
+        parts.append(("ar member %s's header" % name, start - 60, start))
+        parts.append(("ar member " + name, start, start + len(data)))
+    return parts
+
+
 def part_at(d, offset):
     """Where in file `d` `offset` lies, as words: "in .text", "in the
     headers", "past the end of the file"..."""
-    parts = pe_parts(d) or elf_parts(d) or []
+    parts = pe_parts(d) or elf_parts(d) or zip_parts(d) or ar_parts(d) or []
     for name, start, end in parts:
         if start <= offset < end:
             return "in " + (name if name.startswith(".") else "the " + name)
     if offset >= len(d):
         return "past the end of the file"
-    return "between or after the sections" if parts else "in a file that is neither PE nor ELF"
+    return "between or after the sections" if parts else "in a file that is neither PE, ELF, zip nor ar"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A second build of the shipped pieces (the setup program, packmaker for
-# Windows and Linux, every pack's installer and the checksum list) from a
+# A second build of the shipped pieces (the setup program, packmaker and
+# packcheck for Windows and Linux, every pack's installer, the checksum list
+# and the release: the kit's zip and .deb, the installers, SHA256SUMS) from a
 # copy of the sources in another folder, at another SOURCE_DATE_EPOCH,
 # time zone, locale, user name and umask, compared byte for byte with the
 # first build's. A difference names the file, the first differing offset
@@ -42,7 +43,8 @@ status=0
     bash -c '
       set -e
       cmake -S "$1/sources" -B "$1/build" --preset shipped -DCMAKE_BUILD_TYPE="$2" -DDEFAULT_PACK="$3"
-      cmake --build "$1/build" -j2 --target installers packmaker' _ "$work" "$build_type" "$default_pack"
+      cmake --build "$1/build" -j2 --target installers packmaker packcheck release' _ "$work" "$build_type" \
+        "$default_pack"
 ) >"$log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
   echo "the second build failed; the end of its log:"
@@ -51,7 +53,10 @@ if [ "$status" -ne 0 ]; then
 fi
 echo "second build: $(( $(date +%s) - start )) s"
 
-shipped=(stub/ZorvanelPackSetup.exe bin/packmaker.exe host/packmaker installers.sha256)
+# The first build's release (the test release.make makes it first).
+[ -f "$first/release/SHA256SUMS" ] || bash "$src/tools/release.sh" "$first" >/dev/null
+shipped=(stub/ZorvanelPackSetup.exe bin/packmaker.exe bin/packcheck.exe host/packmaker host/packcheck
+  installers.sha256 'release/*')
 for ini in "$src"/packs/*/pack.ini; do
   shipped+=("packs/$(basename "$(dirname "$ini")")/installer.exe")
 done

@@ -15,11 +15,14 @@
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
+// On standard error for a usage error, on standard output when asked for.
+int Usage(std::FILE* to = stderr) {
+  std::fprintf(to,
                "usage: packcheck FILE...    check pack files (installers or .zpk) as the game reads them\n"
-               "       packcheck --installed  list the packs registered for the game (Windows)\n");
-  return 2;
+               "       packcheck --installed  list the packs registered for the game (Windows)\n"
+               "       packcheck --version | --help\n"
+               "Exit code: 0 all valid, 1 any invalid, 2 usage.\n");
+  return to == stderr ? 2 : 0;
 }
 
 }  // namespace
@@ -27,6 +30,8 @@ int Usage() {
 int main(int argc, char** argv) {
   const std::vector<std::string> args = CommandArguments(argc, argv);
   if (args.empty()) return Usage();
+  if (args.size() == 1 && args[0] == "--version") return std::printf("packcheck %s\n", KIT_VERSION) < 0;
+  if (args.size() == 1 && args[0] == "--help") return Usage(stdout);
   if (args[0] == "--installed") return args.size() == 1 ? ListInstalledPacks() : Usage();
   size_t first = 0;
   if (args[0] == "--") ++first;

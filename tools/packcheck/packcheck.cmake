@@ -14,9 +14,18 @@ if(WIN32)
   target_link_libraries(packcheck packcheck_core advapi32 wintrust)
   target_link_options(packcheck PRIVATE -s)
 else()
-  add_executable(packcheck ${PACKCHECK_DIR}/main.cpp ${PACKCHECK_DIR}/installed_host.cpp)
-  target_link_libraries(packcheck packcheck_core)
+  # The kit's Linux tools are built plain: the sanitizers' instrumentation
+  # writes the source folder into a program, and two builds in two folders
+  # must give the same bytes. Hardened as Debian builds its programs. The
+  # tests run the same code under the sanitizers (the *_core libraries).
+  set(KIT_PLAIN_COMPILE_OPTIONS -fno-sanitize=all -O2 -D_FORTIFY_SOURCE=2 -fstack-protector-strong)
+  set(KIT_PLAIN_LINK_OPTIONS -fno-sanitize=all -Wl,-z,relro -Wl,-z,now)
+  add_executable(packcheck ${PACKCHECK_DIR}/main.cpp ${PACKCHECK_DIR}/installed_host.cpp ${PACKCHECK_CORE_SOURCES})
+  target_include_directories(packcheck PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(packcheck PRIVATE ${KIT_PLAIN_COMPILE_OPTIONS})
+  target_link_options(packcheck PRIVATE ${KIT_PLAIN_LINK_OPTIONS})
   target_link_libraries(host_packcheck_test packcheck_core)
   target_compile_definitions(host_packcheck_test PRIVATE PACKCHECK_PATH="$<TARGET_FILE:packcheck>")
   add_dependencies(host_packcheck_test packcheck)
 endif()
+target_compile_definitions(packcheck PRIVATE KIT_VERSION="${PROJECT_VERSION}")

@@ -1,8 +1,10 @@
 // packmaker PACK [-o OUT.exe | -d DIR] [--stub SETUP.exe] [--sheet SHEET.dib]
 // packmaker --preview FILE.png [--size WIDTHxHEIGHT] [--sheet SHEET.dib] PACK
+// packmaker --template FILE.png
 // Makes a pack's installer from its description (pack.ini, or the folder
 // holding it) and its card sheet picture, putting them into the setup
-// program; or draws what the installer's window will show of the pack.
+// program; or draws what the installer's window will show of the pack; or
+// writes the picture a card sheet starts from.
 // Exit code: 0 made, 1 the inputs are refused, 2 usage.
 #include <cstdio>
 #include <cstring>
@@ -19,15 +21,19 @@
 #include "tools/packmaker/picture.h"
 #include "tools/packmaker/preview.h"
 #include "tools/packmaker/stub_blob.h"
+#include "tools/packmaker/template.h"
 
 namespace {
 
 constexpr size_t kLargestStub = 16 * 1024 * 1024;
 
-int Usage() {
-  std::fprintf(stderr,
+// On standard error for a usage error, on standard output when asked for.
+int Usage(std::FILE* to = stderr) {
+  std::fprintf(to,
                "usage: packmaker PACK [-o OUT.exe | -d DIR] [--stub SETUP.exe]\n"
                "       packmaker --preview FILE.png [--size WIDTHxHEIGHT] PACK\n"
+               "       packmaker --template FILE.png\n"
+               "       packmaker --version | --help\n"
                "  PACK     a pack.ini, or the folder holding it\n"
                "  -o       the installer to write (default: <Title>Setup.exe in the current folder)\n"
                "  -d       the folder to write <Title>Setup.exe into\n"
@@ -35,9 +41,11 @@ int Usage() {
                "  --sheet  the card sheet resource the art generator drew, for a Sheet=generated:<style>\n"
                "  --sheet-out  also write the card sheet resource made from the picture\n"
                "  --preview  draw what the installer's window shows of the pack into a PNG; no installer is made\n"
-               "  --size   the window's client area the preview shows (default: %dx%d, its size at 96 dpi)\n",
+               "  --size   the window's client area the preview shows (default: %dx%d, its size at 96 dpi)\n"
+               "  --template   write the picture a card sheet starts from: the 9 x 4 cells, labelled\n"
+               "Exit code: 0 made, 1 refused (every fault told, nothing written), 2 usage.\n",
                static_cast<int>(kFormClientWidth), static_cast<int>(kFormClientHeight));
-  return 2;
+  return to == stderr ? 2 : 0;
 }
 
 int Refuse(const std::vector<std::string>& faults) {
@@ -45,10 +53,27 @@ int Refuse(const std::vector<std::string>& faults) {
   return 1;
 }
 
+// The template is itself a sheet packmaker takes: checked as one before it
+// is written.
+int WriteTemplate(const std::string& path) {
+  const std::string png = TemplatePng();
+  std::string sheet, fault = png.empty() ? "the template could not be encoded" : SheetFromPicture(png, &sheet);
+  if (fault.empty()) fault = OutputFault(path, {});
+  if (!fault.empty()) return Refuse({path + ": " + fault});
+  OutputSet outputs;
+  outputs.Add(path, png, false);
+  if (!outputs.Put(&fault)) return Refuse({fault});
+  WriteText(stdout, path + "\n");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args = CommandArguments(argc, argv);
+  if (args.size() == 1 && args[0] == "--version") return std::printf("packmaker %s\n", KIT_VERSION) < 0;
+  if (args.size() == 1 && args[0] == "--help") return Usage(stdout);
+  if (!args.empty() && args[0] == "--template") return args.size() == 2 ? WriteTemplate(args[1]) : Usage();
   std::string pack, out, out_dir, stub_path, sheet_path, sheet_out, preview, size_text;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];

@@ -9,7 +9,8 @@ set(PACKMAKER_CORE_SOURCES
   ${PACKMAKER_DIR}/description.cpp ${PACKMAKER_DIR}/text_codes.cpp ${PACKMAKER_DIR}/picture.cpp
   ${PACKMAKER_DIR}/stb_image_impl.cpp ${PACKMAKER_DIR}/resource_tree.cpp ${PACKMAKER_DIR}/version_info.cpp
   ${PACKMAKER_DIR}/pe_image.cpp ${PACKMAKER_DIR}/installer.cpp ${PACKMAKER_DIR}/files.cpp
-  ${PACKMAKER_DIR}/pack_inputs.cpp ${PACKMAKER_DIR}/preview.cpp ${PACKMAKER_DIR}/stb_image_write_impl.cpp)
+  ${PACKMAKER_DIR}/pack_inputs.cpp ${PACKMAKER_DIR}/preview.cpp ${PACKMAKER_DIR}/template.cpp
+  ${PACKMAKER_DIR}/label_font.cpp ${PACKMAKER_DIR}/stb_image_write_impl.cpp)
 add_library(packmaker_core STATIC ${PACKMAKER_CORE_SOURCES})
 target_include_directories(packmaker_core PUBLIC ${CMAKE_SOURCE_DIR})
 # Debian's stb headers, seen through a root of their own: the Windows
@@ -32,17 +33,17 @@ if(WIN32)
   add_executable(packmaker ${PACKMAKER_DIR}/main.cpp ${PACKMAKER_DIR}/stub_blob.cpp)
   target_link_libraries(packmaker packmaker_core)
 else()
-  # The packmaker Linux authors run is built plain: the sanitizers'
-  # instrumentation writes the source folder into the program, and two
-  # builds in two folders must give the same bytes. The tests run the same
-  # code under the sanitizers (packmaker_core).
+  # The packmaker Linux authors run is built plain and hardened, as
+  # packcheck is (packcheck.cmake says why). The tests run the same code
+  # under the sanitizers (packmaker_core).
   add_executable(packmaker ${PACKMAKER_DIR}/main.cpp ${PACKMAKER_DIR}/stub_blob.cpp ${PACKMAKER_CORE_SOURCES}
     ${PACKCHECK_CORE_SOURCES} ${KIT_SYSTEM_SOURCES} ${identity_PORTABLE} ${ui_PORTABLE})
   target_include_directories(packmaker PRIVATE ${CMAKE_SOURCE_DIR})
   target_include_directories(packmaker SYSTEM PRIVATE ${STB_ROOT})
-  target_compile_options(packmaker PRIVATE -fno-sanitize=all -O2)
-  target_link_options(packmaker PRIVATE -fno-sanitize=all)
+  target_compile_options(packmaker PRIVATE ${KIT_PLAIN_COMPILE_OPTIONS})
+  target_link_options(packmaker PRIVATE ${KIT_PLAIN_LINK_OPTIONS})
 endif()
+target_compile_definitions(packmaker PRIVATE KIT_VERSION="${PROJECT_VERSION}")
 # The setup program packmaker carries, when this build is given one.
 if(PACKMAKER_STUB_FILE)
   target_sources(packmaker PRIVATE ${PACKMAKER_DIR}/stub_blob.S)
@@ -52,16 +53,17 @@ endif()
 if(WIN32)
   target_link_options(packmaker PRIVATE -s)
 else()
-  target_link_libraries(host_packmaker_test packmaker_core)
   target_compile_definitions(host_packmaker_test PRIVATE PACKMAKER_PATH="$<TARGET_FILE:packmaker>")
   add_dependencies(host_packmaker_test packmaker)
   # Pairs of packmakers run at once for a while, beside the rest.
   set_tests_properties(host.packmaker_test PROPERTIES TIMEOUT 300)
-  target_link_libraries(host_packmaker_preview_test packmaker_core)
   target_include_directories(host_packmaker_preview_test SYSTEM PRIVATE ${STB_ROOT})
   target_compile_definitions(host_packmaker_preview_test PRIVATE PACKMAKER_PATH="$<TARGET_FILE:packmaker>")
   add_dependencies(host_packmaker_preview_test packmaker)
-  if(PACKMAKER_STUB_FILE)
-    target_compile_definitions(host_packmaker_test PRIVATE PACKMAKER_STUB_FILE="${PACKMAKER_STUB_FILE}")
-  endif()
+  foreach(test host_packmaker_test host_packmaker_preview_test host_sheet_template_test)
+    target_link_libraries(${test} packmaker_core)
+    if(PACKMAKER_STUB_FILE)
+      target_compile_definitions(${test} PRIVATE PACKMAKER_STUB_FILE="${PACKMAKER_STUB_FILE}")
+    endif()
+  endforeach()
 endif()
