@@ -20,6 +20,7 @@
 #include "tests/support/paint_surface_win.h"
 #include "tests/support/window_drawn_win.h"
 #include "tests/support/wine_support_win.h"
+#include "tools/packmaker/preview.h"
 #include "ui/card_layout.h"
 #include "ui/card_outline.h"
 #include "ui/main_form_design.h"
@@ -69,12 +70,27 @@ Image DecodePng(const std::string& png) {
   return image;
 }
 
+std::string FolderOf(const PackUnderTest& pack) {
+  return pack.installer.substr(0, pack.installer.find_last_of("/\\") + 1);
+}
+
 // The preview the fixture drew beside the pack's installer.
 Image PreviewOf(const PackUnderTest& pack, const std::string& name) {
-  const std::string folder = pack.installer.substr(0, pack.installer.find_last_of("/\\") + 1);
+  const std::string folder = FolderOf(pack);
   const Image image = DecodePng(ReadFile(folder + name));
   EXPECT_GT(image.width, 0) << folder + name << " cannot be read; the previews fixture draws it";
   return image;
+}
+
+// The window as the test saw it, beside the preview, for the authors'
+// guide's pictures (tools/docs-pictures.sh).
+void SaveBesideThePreview(const Image& image, const std::string& path) {
+  RgbPicture picture;
+  picture.width = image.width;
+  picture.height = image.height;
+  for (uint32_t pixel : image.pixels)
+    for (int shift : {0, 8, 16}) picture.rgb.push_back(static_cast<uint8_t>(pixel >> shift));
+  std::ofstream(path, std::ios::binary) << PngOfPicture(picture);
 }
 
 // The window's client area as the screen shows it.
@@ -109,8 +125,9 @@ bool Inside(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right &&
 // Compares the window with the preview everywhere but the panel; a pixel
 // that differs in a card's corner square counts against that card, any
 // other fails.
-void ExpectTheWindowShowsThePreview(HWND window, const Image& preview) {
+void ExpectTheWindowShowsThePreview(HWND window, const Image& preview, const std::string& save_as) {
   const Image seen = ReadClientArea(window);
+  SaveBesideThePreview(seen, save_as);
   ASSERT_EQ(seen.width, preview.width);
   ASSERT_EQ(seen.height, preview.height);
   // The panel lies where the preview framed it.
@@ -212,7 +229,7 @@ TEST(Preview, IsWhatTheInstallersWindowShowsAtTwoSizes) {
     ASSERT_EQ(ClientRectOf(window).bottom, kFormClientHeight);
     {
       SCOPED_TRACE("at the design size");
-      ExpectTheWindowShowsThePreview(window, at_design);
+      ExpectTheWindowShowsThePreview(window, at_design, FolderOf(pack) + "window-design.png");
     }
 
     ResizeClientArea(window, kOtherWidth, kOtherHeight);
@@ -220,7 +237,7 @@ TEST(Preview, IsWhatTheInstallersWindowShowsAtTwoSizes) {
     ASSERT_EQ(WaitUntilDrawn(window, app.Id(), false, kStartTimeout), "");
     {
       SCOPED_TRACE("at 1000 x 700");
-      ExpectTheWindowShowsThePreview(window, at_other);
+      ExpectTheWindowShowsThePreview(window, at_other, FolderOf(pack) + "window-other.png");
     }
 
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
