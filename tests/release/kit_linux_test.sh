@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Linux kit as an author receives it, nothing of the build tree on the
 # path: the .deb unpacked into a scratch root, its packmaker and packcheck
-# answer --version, write the template the package carries, make the
+# answer --version, write the template the package carries, preview and make the
 # example pack's installer and pass it; each manual page names every option
 # its tool's --help lists, and its exit codes. Then installed and removed
 # with dpkg in a scratch root of its own, which keeps nothing behind.
@@ -40,6 +40,17 @@ cp -r "$share/example" "$work/author/mypack"
 made=$(as_author packmaker mypack 2>&1) || bad "packmaker on the example: $made"
 checked=$(as_author packcheck ExampleSetup.exe 2>&1) || bad "packcheck on the example's installer: $checked"
 [ "$checked" = "ExampleSetup.exe: ok, not signed" ] || bad "packcheck said: $checked"
+
+# The preview: a PNG of the window's client area, at its design size or
+# the one asked for.
+png_size() { python3 -c 'import struct, sys; d = open(sys.argv[1], "rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]) if d[:8] == b"\x89PNG\r\n\x1a\n" else "no PNG")' "$1"; }
+for size in "" 1000x700; do
+  args=(--preview preview.png)
+  [ -z "$size" ] || args+=(--size "$size")
+  said=$(as_author packmaker "${args[@]}" mypack 2>&1) || bad "packmaker ${args[*]} mypack: $said"
+  [ "$(png_size "$work/author/preview.png")" = "${size:-688x453}" ] ||
+    bad "packmaker ${args[*]} drew $(png_size "$work/author/preview.png")"
+done
 
 for tool in packmaker packcheck; do
   page=$(MANWIDTH=100 MANPATH="$root/usr/share/man" man "$tool" 2>/dev/null) || { bad "man $tool"; continue; }
