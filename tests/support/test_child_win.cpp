@@ -97,19 +97,22 @@ TestChildRun RunTestsInChild(const std::string& gtest_filter, const ChildEnviron
   if (!run.started) return run;
   const TKernelHandle process(pi.hProcess), thread(pi.hThread);
   ChildOutput lines(run);
-  DWORD since = GetTickCount(), limit = limit_ms;
+  // The time counted is the time spent waiting for the child: a parent
+  // slowed by a busy machine does not cut the child short.
+  constexpr DWORD kPollMs = 100;
+  DWORD waited = 0, limit = limit_ms;
   for (;;) {
     if (progress && progress()) {
-      since = GetTickCount();
+      waited = 0;
       if (step_limit_ms) limit = step_limit_ms;
     }
-    run.ended = WaitForSingleObject(process.Get(), 100) == WAIT_OBJECT_0;
+    run.ended = WaitForSingleObject(process.Get(), kPollMs) == WAIT_OBJECT_0;
     lines.Drain(output.Get(), run.ended);
     if (run.ended) {
       GetExitCodeProcess(process.Get(), &run.exit_code);
       return run;
     }
-    if (GetTickCount() - since > limit) {
+    if ((waited += kPollMs) > limit) {
       TerminateProcess(process.Get(), 1);
       WaitForSingleObject(process.Get(), 10000);
       lines.Drain(output.Get(), true);

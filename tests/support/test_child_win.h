@@ -31,6 +31,7 @@ using ChildProgress = std::function<bool()>;
 // Runs the tests that gtest_filter selects in a child and waits up to
 // limit_ms for it to end, or, when it makes progress, step_limit_ms (if
 // given) from its last progress on; a child still running then is ended.
+// Only the time spent waiting for the child counts.
 // What it prints goes to our output as it comes, each line behind
 // "child | ": its summary is not ours, for the reader nor for the Wine
 // runner, which takes a passing summary followed by a hang for the
