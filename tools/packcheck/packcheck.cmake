@@ -20,7 +20,8 @@ else()
   # tests run the same code under the sanitizers (the *_core libraries).
   set(KIT_PLAIN_COMPILE_OPTIONS -fno-sanitize=all -O2 -D_FORTIFY_SOURCE=2 -fstack-protector-strong)
   set(KIT_PLAIN_LINK_OPTIONS -fno-sanitize=all -Wl,-z,relro -Wl,-z,now)
-  add_executable(packcheck ${PACKCHECK_DIR}/main.cpp ${PACKCHECK_DIR}/installed_host.cpp ${PACKCHECK_CORE_SOURCES})
+  add_executable(packcheck ${PACKCHECK_DIR}/main.cpp ${PACKCHECK_DIR}/installed_host.cpp ${PACKCHECK_CORE_SOURCES}
+    ${KIT_SYSTEM_SOURCES})
   target_include_directories(packcheck PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(packcheck PRIVATE ${KIT_PLAIN_COMPILE_OPTIONS})
   target_link_options(packcheck PRIVATE ${KIT_PLAIN_LINK_OPTIONS})
