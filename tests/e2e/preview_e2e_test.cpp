@@ -18,6 +18,7 @@
 
 #include "tests/support/packs_under_test_win.h"
 #include "tests/support/paint_surface_win.h"
+#include "tests/support/wait_win.h"
 #include "tests/support/window_drawn_win.h"
 #include "tests/support/wine_support_win.h"
 #include "tools/packmaker/preview.h"
@@ -191,19 +192,6 @@ RECT ClientRectOf(HWND window) {
   return r;
 }
 
-// Empty once the client area has the size; else what it still has.
-std::string WaitForClientSize(HWND window, int32_t width, int32_t height, DWORD timeout_ms) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    const RECT r = ClientRectOf(window);
-    if (r.right == width && r.bottom == height) return "";
-    if (GetTickCount() - start >= timeout_ms)
-      return "the client area is still " + std::to_string(r.right) + "x" + std::to_string(r.bottom) + " after " +
-             std::to_string(timeout_ms / 1000) + " s";
-    Sleep(50);
-  }
-}
-
 TEST(Preview, IsWhatTheInstallersWindowShowsAtTwoSizes) {
   ASSERT_FALSE(PacksUnderTest().empty());
   for (const PackUnderTest& pack : PacksUnderTest()) {
@@ -233,7 +221,12 @@ TEST(Preview, IsWhatTheInstallersWindowShowsAtTwoSizes) {
     }
 
     ResizeClientArea(window, kOtherWidth, kOtherHeight);
-    ASSERT_EQ(WaitForClientSize(window, kOtherWidth, kOtherHeight, kStartTimeout), "");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const RECT r = ClientRectOf(window);
+          return r.right == kOtherWidth && r.bottom == kOtherHeight;
+        },
+        kStartTimeout, "the client area to be " + std::to_string(kOtherWidth) + "x" + std::to_string(kOtherHeight)));
     ASSERT_EQ(WaitUntilDrawn(window, app.Id(), false, kStartTimeout), "");
     {
       SCOPED_TRACE("at 1000 x 700");
