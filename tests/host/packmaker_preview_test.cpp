@@ -270,8 +270,8 @@ TEST(PackmakerPreviewCommand, RefusesWithOneLineAndLeavesNoFileOrTheOldOne) {
   dir.Write("damaged/pack.ini", kPictureIni);
   dir.Write("damaged/cards.png", ReadFile(Source("ui/art/pack_preview.png")).substr(0, 1000));
   const std::string kept = dir.Write("kept.png", "what was there before");
-  // A folder where the picture should go: drawn and written, then not put
-  // in place.
+  // A folder where the picture should go: refused before anything is
+  // drawn.
   dir.Write("busy.png/inside", "x");
   struct Case {
     std::string args;
@@ -284,11 +284,11 @@ TEST(PackmakerPreviewCommand, RefusesWithOneLineAndLeavesNoFileOrTheOldOne) {
       {"--size 5000x10 --preview " + d + "/p.png " + d + "/picture", 1, "packmaker: --size 5000x10: " + size_rule},
       {"--size 640 --preview " + d + "/p.png " + d + "/picture", 1, "packmaker: --size 640: " + size_rule},
       {"--preview " + d + "/p.png " + d + "/gone", 1, d + "/gone: "},
-      {"--preview " + d + "/p.png " + d + "/generated", 1, d + "/generated/pack.ini: Sheet: generated:velmorine"},
-      {"--preview " + d + "/p.png " + d + "/damaged", 1, d + "/damaged/pack.ini: Sheet: " + d + "/damaged/cards.png: "},
+      {"--preview " + d + "/p.png " + d + "/generated", 1, d + "/generated/pack.ini:5: Sheet: generated:velmorine"},
+      {"--preview " + d + "/p.png " + d + "/damaged", 1, d + "/damaged/pack.ini:5: Sheet: cards.png: "},
       {"--preview " + d + "/no/such/folder/p.png " + d + "/picture", 1, d + "/no/such/folder/p.png: "},
       {"--preview " + kept + " " + d + "/gone", 1, d + "/gone: "},
-      {"--preview " + d + "/busy.png " + d + "/picture", 1, d + "/busy.png: cannot be put in place"},
+      {"--preview " + d + "/busy.png " + d + "/picture", 1, d + "/busy.png: it is a folder, not a file"},
       {"--size 10x10 " + d + "/picture", 2, ""},
       {"--preview " + d + "/p.png -o " + d + "/p.exe " + d + "/picture", 2, ""},
       {"--preview " + d + "/p.png --sheet-out " + d + "/s.dib " + d + "/picture", 2, ""},

@@ -747,14 +747,15 @@ TEST_F(PackmakerRun, WhatIsNoFileIsRefusedBeforeItIsOpened) {
   struct Place {
     const char* what;
     const char* name;  // replaced by the thing
+    const char* told_as;  // how the refusal names it
     std::vector<std::string> args;
     std::string description;  // pack.ini, when not the good one
   };
   const Place places[] = {
-      {"pack.ini", "pack/pack.ini", {"pack", "-o", "out.exe"}, ""},
-      {"the Sheet picture", "pack/sheet.bmp", {"pack", "-o", "out.exe"}, ""},
-      {"--stub", "st.exe", {"pack", "--stub", "st.exe", "-o", "out.exe"}, ""},
-      {"--sheet", "sheet.dib", {"pack", "--sheet", "sheet.dib", "-o", "out.exe"},
+      {"pack.ini", "pack/pack.ini", "pack/pack.ini", {"pack", "-o", "out.exe"}, ""},
+      {"the Sheet picture", "pack/sheet.bmp", "pack/pack.ini:5: Sheet: sheet.bmp", {"pack", "-o", "out.exe"}, ""},
+      {"--stub", "st.exe", "st.exe", {"pack", "--stub", "st.exe", "-o", "out.exe"}, ""},
+      {"--sheet", "sheet.dib", "sheet.dib", {"pack", "--sheet", "sheet.dib", "-o", "out.exe"},
        Ini("9", "Frostmere", "\xD0\xA4", "generated:frost")},
   };
   struct Thing {
@@ -783,7 +784,7 @@ TEST_F(PackmakerRun, WhatIsNoFileIsRefusedBeforeItIsOpened) {
       ASSERT_FALSE(run.timed_out) << "packmaker still runs after 30 s: it waits on " << thing.what << " as "
                                   << place.what;
       EXPECT_EQ(run.status, 1);
-      EXPECT_NE(run.err.find(std::string(place.name) + ": " + thing.told), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(std::string(place.told_as) + ": " + thing.told), std::string::npos) << run.err;
       EXPECT_FALSE(fs::exists(At("out.exe")));
       fs::remove(At(place.name));
       SetUp();
