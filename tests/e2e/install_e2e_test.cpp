@@ -192,7 +192,14 @@ const PlacementCase kPlacements[] = {
      [](const std::string& scratch, const std::string& zpk) {
        std::string dir = scratch;
        const size_t longest = MAX_PATH - 1 - ("\\" + zpk).size();
-       while (dir.size() < longest) dir += "\\" + std::string(std::min<size_t>(100, longest - dir.size() - 1), 'd');
+       // Parts of at most 100 characters; none may be left empty, whatever
+       // the scratch directory's length, or the path would hold "\\".
+       while (dir.size() < longest) {
+         const size_t room = longest - dir.size() - 1;
+         size_t part = std::min<size_t>(100, room);
+         if (room - part == 1) --part;
+         dir += "\\" + std::string(part, 'd');
+       }
        return Placement{dir + "\\", "", dir + "\\" + zpk, dir, MAX_PATH - 1};
      }},
 };
