@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "tools/packcheck/pack_image.h"
+#include "tools/pe/pack_image.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "identity/identity_record.h"
-#include "tools/packcheck/pack_image.h"
 #include "tools/packmaker/description.h"
 #include "tools/packmaker/files.h"
 #include "tools/packmaker/installer.h"
 #include "tools/packmaker/picture.h"
 #include "tools/packmaker/stub_blob.h"
+#include "tools/pe/pack_image.h"
 
 namespace {
 

@@ -7,7 +7,7 @@ set(PACKMAKER_DIR ${CMAKE_SOURCE_DIR}/tools/packmaker)
 enable_language(ASM)
 set(PACKMAKER_CORE_SOURCES
   ${PACKMAKER_DIR}/description.cpp ${PACKMAKER_DIR}/text_codes.cpp ${PACKMAKER_DIR}/picture.cpp
-  ${PACKMAKER_DIR}/stb_image_impl.cpp ${PACKMAKER_DIR}/resource_tree.cpp ${PACKMAKER_DIR}/version_info.cpp
+  ${PACKMAKER_DIR}/stb_image_impl.cpp ${PACKMAKER_DIR}/version_info.cpp
   ${PACKMAKER_DIR}/pe_image.cpp ${PACKMAKER_DIR}/installer.cpp ${PACKMAKER_DIR}/files.cpp)
 add_library(packmaker_core STATIC ${PACKMAKER_CORE_SOURCES})
 target_include_directories(packmaker_core PUBLIC ${CMAKE_SOURCE_DIR})
@@ -20,7 +20,7 @@ if(NOT EXISTS ${STB_ROOT}/stb)
   file(CREATE_LINK ${STB_INCLUDE_DIR}/stb ${STB_ROOT}/stb SYMBOLIC)
 endif()
 target_include_directories(packmaker_core SYSTEM PRIVATE ${STB_ROOT})
-target_link_libraries(packmaker_core PUBLIC packcheck_core velmorine_identity)
+target_link_libraries(packmaker_core PUBLIC pe_format velmorine_identity)
 # stb_image is not our code: its warnings are not ours to fix, and its
 # locals start zeroed so a palette index past the palette reads no garbage.
 set_source_files_properties(${PACKMAKER_DIR}/stb_image_impl.cpp PROPERTIES
@@ -35,7 +35,7 @@ else()
   # builds in two folders must give the same bytes. The tests run the same
   # code under the sanitizers (packmaker_core).
   add_executable(packmaker ${PACKMAKER_DIR}/main.cpp ${PACKMAKER_DIR}/stub_blob.cpp ${PACKMAKER_CORE_SOURCES}
-    ${PACKCHECK_CORE_SOURCES} ${identity_PORTABLE})
+    ${PE_FORMAT_SOURCES} ${identity_PORTABLE})
   target_include_directories(packmaker PRIVATE ${CMAKE_SOURCE_DIR})
   target_include_directories(packmaker SYSTEM PRIVATE ${STB_ROOT})
   target_compile_options(packmaker PRIVATE -fno-sanitize=all -O2)

@@ -1,0 +1,66 @@
+// Little-endian numbers in a file's bytes: one bounded reader, and the
+// writers the kit and its tests lay files out with. Portable, no Win32.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace pe {
+
+// Reads within [0, mapped); Has() guards every one. A file is mapped in
+// whole pages: the bytes from its end to the end of its last page read as
+// zeros, and a loader reads them as such.
+class Bytes {
+ public:
+  Bytes(const uint8_t* data, size_t size) : Bytes(data, size, size) {}
+  Bytes(const uint8_t* data, size_t size, uint64_t mapped) : data_(data), size_(size), mapped_(mapped) {}
+  // The file mapped as the system maps a data file, in 4 KiB pages.
+  static Bytes Mapped(const uint8_t* data, size_t size) { return Bytes(data, size, (size + 4095ull) / 4096 * 4096); }
+  // A file held in a string, exactly as long as it is.
+  static Bytes Of(const std::string& d) { return Bytes(reinterpret_cast<const uint8_t*>(d.data()), d.size()); }
+  size_t Size() const { return size_; }
+  uint64_t MappedSize() const { return mapped_; }
+  bool Has(uint64_t at, uint64_t n) const { return at <= mapped_ && n <= mapped_ - at; }
+  uint8_t U8(uint64_t at) const { return at < size_ ? data_[at] : 0; }
+  uint16_t U16(uint64_t at) const { return static_cast<uint16_t>(U8(at) | U8(at + 1) << 8); }
+  uint32_t U32(uint64_t at) const { return U16(at) | static_cast<uint32_t>(U16(at + 2)) << 16; }
+  const uint8_t* Data() const { return data_; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  uint64_t mapped_;
+};
+
+// Writers into a std::string or a std::vector<uint8_t>: Put* over bytes
+// that are there, Append* at the end.
+template <typename Buffer>
+void Put16(Buffer& d, uint64_t at, uint32_t v) {
+  using Byte = typename Buffer::value_type;
+  d[at] = static_cast<Byte>(v & 0xFF);
+  d[at + 1] = static_cast<Byte>(v >> 8 & 0xFF);
+}
+template <typename Buffer>
+void Put32(Buffer& d, uint64_t at, uint32_t v) {
+  Put16(d, at, v & 0xFFFF);
+  Put16(d, at + 2, v >> 16);
+}
+template <typename Buffer>
+void Append16(Buffer& d, uint32_t v) {
+  d.resize(d.size() + 2);
+  Put16(d, d.size() - 2, v);
+}
+template <typename Buffer>
+void Append32(Buffer& d, uint32_t v) {
+  d.resize(d.size() + 4);
+  Put32(d, d.size() - 4, v);
+}
+
+// n rounded up to a multiple of `to`.
+template <typename Number>
+Number Align(Number n, Number to) {
+  return (n + to - 1) / to * to;
+}
+
+}  // namespace pe

@@ -1,0 +1,114 @@
+// The card sheet as the game reads it from a pack's bitmap resource PACK:
+// a packed 8-bit bitmap of 9 x 4 cards of 71 x 96 pixels, stored bottom-up,
+// and the bitmap headers it and the pictures it is made from are read by.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tools/pe/byte_order.h"
+
+namespace sheet {
+
+constexpr int kWidth = 639, kHeight = 384;
+constexpr int kColumns = 9, kRows = 4;
+constexpr int kCellWidth = kWidth / kColumns, kCellHeight = kHeight / kRows;
+constexpr uint32_t kStride = (kWidth + 3) / 4 * 4;
+constexpr uint32_t kPixelBytes = kStride * kHeight;
+constexpr uint32_t kBitsPerPixel = 8;
+constexpr uint32_t kColours = 256;  // the table the kit writes: every entry
+constexpr uint32_t kPixelsPerMetre = 3780;
+// The bytes a sheet carries after its rows; nothing reads them.
+constexpr uint32_t kTrailer = 14;
+// The most of a sheet anything reads: header, 256 colours, rows.
+constexpr uint32_t kMostRead = 40 + 4 * kColours + kPixelBytes;
+// What the kit writes: 40-byte info header, 256 colours, 384 rows of 640
+// bytes, the trailer.
+constexpr size_t kResourceSize = kMostRead + kTrailer;
+
+}  // namespace sheet
+
+namespace pe {
+
+// BITMAPFILEHEADER: "BM", then where the pixel rows start.
+struct BitmapFileHeader {
+  static constexpr uint64_t kSize = 14;
+  static constexpr uint64_t kFileSizeAt = 2, kPixelsAt = 10;
+
+  uint32_t file_size = 0;
+  uint32_t pixels = 0;  // offset of the rows in the file
+
+  static bool Parse(const Bytes& d, BitmapFileHeader* h) {
+    if (!d.Has(0, kSize)) return false;
+    h->file_size = d.U32(kFileSizeAt);
+    h->pixels = d.U32(kPixelsAt);
+    return true;
+  }
+  template <typename Buffer>
+  void Append(Buffer& d) const {
+    d.push_back('B');
+    d.push_back('M');
+    Append32(d, file_size);
+    Append32(d, 0);
+    Append32(d, pixels);
+  }
+};
+
+// BITMAPINFOHEADER, the 40-byte info header (and the first 40 bytes of
+// the longer ones).
+struct BitmapInfoHeader {
+  static constexpr uint64_t kSize = 40;
+  static constexpr uint64_t kHeaderSizeAt = 0, kWidthAt = 4, kHeightAt = 8, kPlanesAt = 12, kBitCountAt = 14,
+                            kCompressionAt = 16, kImageSizeAt = 20, kXPixelsPerMetreAt = 24,
+                            kYPixelsPerMetreAt = 28, kColoursUsedAt = 32, kColoursImportantAt = 36;
+
+  uint32_t header_size = kSize;
+  int32_t width = 0, height = 0;  // height < 0: stored top-down
+  uint16_t planes = 1, bit_count = 0;
+  uint32_t compression = 0, image_size = 0;
+  uint32_t x_pixels_per_metre = 0, y_pixels_per_metre = 0;
+  uint32_t colours_used = 0, colours_important = 0;
+
+  static bool Parse(const Bytes& d, uint64_t at, BitmapInfoHeader* h) {
+    if (!d.Has(at, kSize)) return false;
+    h->header_size = d.U32(at + kHeaderSizeAt);
+    h->width = static_cast<int32_t>(d.U32(at + kWidthAt));
+    h->height = static_cast<int32_t>(d.U32(at + kHeightAt));
+    h->planes = d.U16(at + kPlanesAt);
+    h->bit_count = d.U16(at + kBitCountAt);
+    h->compression = d.U32(at + kCompressionAt);
+    h->image_size = d.U32(at + kImageSizeAt);
+    h->x_pixels_per_metre = d.U32(at + kXPixelsPerMetreAt);
+    h->y_pixels_per_metre = d.U32(at + kYPixelsPerMetreAt);
+    h->colours_used = d.U32(at + kColoursUsedAt);
+    h->colours_important = d.U32(at + kColoursImportantAt);
+    return true;
+  }
+  template <typename Buffer>
+  void Append(Buffer& d) const {
+    Append32(d, header_size);
+    Append32(d, static_cast<uint32_t>(width));
+    Append32(d, static_cast<uint32_t>(height));
+    Append16(d, planes);
+    Append16(d, bit_count);
+    Append32(d, compression);
+    Append32(d, image_size);
+    Append32(d, x_pixels_per_metre);
+    Append32(d, y_pixels_per_metre);
+    Append32(d, colours_used);
+    Append32(d, colours_important);
+  }
+};
+
+// The card sheet's header as the kit writes it.
+inline BitmapInfoHeader CardSheetHeader() {
+  BitmapInfoHeader h;
+  h.width = sheet::kWidth;
+  h.height = sheet::kHeight;
+  h.bit_count = sheet::kBitsPerPixel;
+  h.image_size = sheet::kPixelBytes;
+  h.x_pixels_per_metre = h.y_pixels_per_metre = sheet::kPixelsPerMetre;
+  return h;
+}
+
+}  // namespace pe
