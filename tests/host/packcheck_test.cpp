@@ -2,21 +2,27 @@
 // changed) is refused with the message that names its fault; so is each
 // damaged certificate table of a signed one; the command line prints one
 // line per file and exits 0, 1 or 2.
+#include "tools/packcheck/pack_file.h"
 #include "tools/pe/card_sheet.h"
 #include "tools/pe/pack_image.h"
 #include "tools/packcheck/signature_table.h"
 
 #include "tests/common/pack_image_builder.h"
 #include "tests/host/temp_dir.h"
+#include "tests/host/tool_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -218,11 +224,14 @@ TEST(PackCheck, EachBrokenCopyIsRefusedWithItsFault) {
        },
        "the card sheet is blank: every cell is one colour throughout"},
   };
+  TempDir dir;
   for (const Broken& b : cases) {
     SCOPED_TRACE(b.what);
     PackImage im = BuildPackImage(Sheet());
     b.change(im);
     const std::string found = Check(im.bytes);
+    // The file read where the checks look, not whole: the same verdict.
+    EXPECT_EQ(CheckPackFile(dir.Write("copy.zpk", std::string(im.bytes.begin(), im.bytes.end()))), found);
     const std::string expected = b.message;
     const size_t dots = expected.find("...");
     if (dots == std::string::npos) {
@@ -427,6 +436,7 @@ TEST(SignatureTable, EachDamagedTableIsRefusedWithItsFault) {
        },
        [](const SignedImage&) { return std::string("entry 2 claims 0 bytes, less than its own 8-byte header"); }},
   };
+  TempDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SignedImage s = Signed({CertificateEntry(1501)});
@@ -435,25 +445,24 @@ TEST(SignatureTable, EachDamagedTableIsRefusedWithItsFault) {
     const SignatureTable t = ReadSignatureTable(s.image.bytes.data(), s.image.bytes.size());
     EXPECT_EQ(t.state, SignatureTable::State::kDamaged);
     EXPECT_EQ(t.fault, damaged + c.fault(s));
+    SignatureTable read;
+    EXPECT_EQ(CheckPackFile(dir.Write("copy.zpk", std::string(s.image.bytes.begin(), s.image.bytes.end())), nullptr,
+                            nullptr, &read),
+              t.fault);
+    EXPECT_EQ(read.state, SignatureTable::State::kDamaged);
   }
 }
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-};
-
-// Runs the tool in `dir` (or here), its error output dropped.
+// Runs the tool in `dir` (or here) on the arguments, which are split at
+// spaces, with a time limit.
 ToolRun RunPackcheck(const std::string& args, const std::string& dir = ".") {
-  ToolRun run;
-  FILE* pipe = popen(("cd '" + dir + "' && " + PACKCHECK_PATH + " " + args + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  std::vector<std::string> command = {PACKCHECK_PATH};
+  for (size_t at = 0; at < args.size();) {
+    const size_t end = std::min(args.find(' ', at), args.size());
+    if (end > at) command.push_back(args.substr(at, end - at));
+    at = end + 1;
+  }
+  return RunTool(command, dir, std::chrono::seconds(60));
 }
 
 TEST(PackCheckCommand, OneLinePerFileAndTheExitCodeOfTheWorst) {
@@ -476,7 +485,7 @@ TEST(PackCheckCommand, OneLinePerFileAndTheExitCodeOfTheWorst) {
   run = RunPackcheck(good_path + " " + broken_path + " " + gone + " " + dir.Path());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, good_path + ": ok, not signed\n" + broken_path + ": no bitmap named PACK (the bitmaps here: FRIEZE, PACX)\n" +
-                         gone + ": no such file\n" + dir.Path() + ": cannot be read: a read error\n");
+                         gone + ": no such file\n" + dir.Path() + ": it is a folder, not a file\n");
 
   // A warning is a line of its own below the file's, and no fault.
   run = RunPackcheck(russian_path + " " + good_path);
@@ -521,6 +530,73 @@ TEST(PackCheckCommand, UsageErrorsExitTwoAndCheckNothing) {
   }
   // The registry listing exists only on Windows.
   EXPECT_EQ(RunPackcheck("--installed").status, 2);
+}
+
+// A FIFO blocks open() until a writer comes and a device never ends: each
+// is refused by what it is before it is opened, and the next file on the
+// line is checked all the same.
+TEST(PackCheckCommand, WhatIsNoFileIsToldBeforeItIsOpenedAndTheNextFileIsChecked) {
+  TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const Bytes good = BuildPackImage(Sheet()).bytes;
+  const std::string good_path = dir.Write("Good.zpk", std::string(good.begin(), good.end()));
+  ASSERT_EQ(mkfifo((dir.Path() + "/fifo.zpk").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("fifo.zpk", (dir.Path() + "/to-fifo.zpk").c_str()), 0);
+  ASSERT_EQ(mkdir((dir.Path() + "/folder.zpk").c_str(), 0755), 0);
+  const struct {
+    const char* name;
+    const char* told;
+  } cases[] = {
+      {"fifo.zpk", "it is a FIFO (a named pipe), not a file"},
+      {"to-fifo.zpk", "it is a FIFO (a named pipe), not a file"},
+      {"/dev/zero", "it is a device, not a file"},
+      {"/dev/null", "it is a device, not a file"},
+      {"folder.zpk", "it is a folder, not a file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ToolRun run = RunPackcheck(std::string(c.name) + " " + good_path, dir.Path());
+    ASSERT_FALSE(run.timed_out) << "packcheck still runs after 60 s: it waits on " << c.name;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, std::string(c.name) + ": " + c.told + "\n" + good_path + ": ok, not signed\n");
+  }
+}
+
+// A large file is read where the checks look: the card sheet, and a
+// signature after tens of megabytes that the loader never maps.
+TEST(PackCheckFile, ALargeFileGetsTheVerdictOfWhatItHolds) {
+  TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const size_t overlay = 12u << 20;
+  Bytes padded = BuildPackImage(Sheet()).bytes;
+  padded.resize(padded.size() + overlay, 0);
+  SignedImage far = Signed({CertificateEntry(1501)});
+  Bytes& d = far.image.bytes;
+  const Bytes table(d.begin() + static_cast<long>(far.table), d.end());
+  d.resize(far.table + overlay, 0);
+  d.insert(d.end(), table.begin(), table.end());
+  pe::Put32(d, far.directory, static_cast<uint32_t>(far.table + overlay));
+  const struct {
+    const char* what;
+    const Bytes& bytes;
+    std::string verdict;
+    SignatureTable::State state;
+  } cases[] = {
+      {"12 MiB of zeros after the image", padded, "", SignatureTable::State::kUnsigned},
+      {"a signature 12 MiB after the image", d, "", SignatureTable::State::kSigned},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Check(c.bytes), c.verdict);
+    SignatureTable read;
+    EXPECT_EQ(CheckPackFile(dir.Write("large.zpk", std::string(c.bytes.begin(), c.bytes.end())), nullptr, nullptr,
+                            &read),
+              c.verdict);
+    EXPECT_EQ(read.state, c.state);
+  }
+  // Past the largest a pack can be: told without reading it.
+  std::filesystem::resize_file(dir.Write("huge.zpk", ""), (64u << 20) + 1);
+  EXPECT_EQ(CheckPackFile(dir.Path() + "/huge.zpk"), "over 64 MiB: not a card pack");
 }
 
 }  // namespace

@@ -4,16 +4,25 @@
 // the setup program with the pack's resources, its headers true, the same
 // bytes every time; a damaged setup program is refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "identity/identity_record.h"
+#include "tests/host/temp_dir.h"
+#include "tests/host/tool_run.h"
 #include "tools/packmaker/description.h"
+#include "tools/packmaker/files.h"
 #include "tools/packmaker/installer.h"
 #include "tools/packmaker/pe_image.h"
 #include "tools/packmaker/picture.h"
@@ -329,5 +338,254 @@ TEST(PackmakerInstaller, AStubWhoseHeadersTheRewriteCannotTrustIsRefusedSayingWh
   }
 }
 #endif
+
+}  // namespace
+
+// --- packmaker as its user runs it: what it reads and what it writes ---
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+// Every file below a folder with its bytes, links as what they name.
+std::map<std::string, std::string> FolderState(const std::string& dir) {
+  std::map<std::string, std::string> state;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
+    const std::string name = e.path().string().substr(dir.size());
+    if (e.is_symlink())
+      state[name] = "-> " + fs::read_symlink(e.path()).string();
+    else
+      state[name] = e.is_regular_file() ? ReadFile(e.path().string()) : "(folder)";
+  }
+  return state;
+}
+
+// A folder with a good pack in pack/ (the Velmorine sheet as sheet.bmp),
+// where packmaker runs.
+class PackmakerRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir_.Path().empty());
+    fs::create_directory(dir_.Path() + "/pack");
+    dir_.Write("pack/pack.ini", Ini("9", "Frostmere", "\xD0\xA4", "sheet.bmp"));
+    dir_.Write("pack/sheet.bmp", VelmorineBmp());
+  }
+  std::string At(const std::string& name) const { return dir_.Path() + "/" + name; }
+  ToolRun Run(std::vector<std::string> args, seconds limit = seconds(60)) {
+    args.insert(args.begin(), PACKMAKER_PATH);
+    return RunTool(args, dir_.Path(), limit);
+  }
+  TempDir dir_;
+};
+
+// A FIFO blocks open() until a writer comes, a device never ends: each is
+// refused by what it is before it is opened, in every place a file is read.
+TEST_F(PackmakerRun, WhatIsNoFileIsRefusedBeforeItIsOpened) {
+  struct Place {
+    const char* what;
+    const char* name;  // replaced by the thing
+    std::vector<std::string> args;
+    std::string description;  // pack.ini, when not the good one
+  };
+  const Place places[] = {
+      {"pack.ini", "pack/pack.ini", {"pack", "-o", "out.exe"}, ""},
+      {"the Sheet picture", "pack/sheet.bmp", {"pack", "-o", "out.exe"}, ""},
+      {"--stub", "st.exe", {"pack", "--stub", "st.exe", "-o", "out.exe"}, ""},
+      {"--sheet", "sheet.dib", {"pack", "--sheet", "sheet.dib", "-o", "out.exe"},
+       Ini("9", "Frostmere", "\xD0\xA4", "generated:frost")},
+  };
+  struct Thing {
+    const char* what;
+    std::function<bool(const std::string&)> make;
+    const char* told;
+  };
+  const Thing things[] = {
+      {"a FIFO", [](const std::string& p) { return mkfifo(p.c_str(), 0644) == 0; },
+       "it is a FIFO (a named pipe), not a file"},
+      {"a link to /dev/zero", [](const std::string& p) { return symlink("/dev/zero", p.c_str()) == 0; },
+       "it is a device, not a file"},
+      {"/dev/null's link", [](const std::string& p) { return symlink("/dev/null", p.c_str()) == 0; },
+       "it is a device, not a file"},
+      {"a folder", [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; }, "it is a folder, not a file"},
+  };
+  for (const Place& place : places)
+    for (const Thing& thing : things) {
+      SCOPED_TRACE(std::string(thing.what) + " as " + place.what);
+      // A folder named as the picture is the description's to refuse.
+      if (place.name == std::string("pack/sheet.bmp") && thing.what == std::string("a folder")) continue;
+      if (!place.description.empty()) dir_.Write("pack/pack.ini", place.description);
+      fs::remove(At(place.name));
+      ASSERT_TRUE(thing.make(At(place.name)));
+      const ToolRun run = Run(place.args, seconds(30));
+      ASSERT_FALSE(run.timed_out) << "packmaker still runs after 30 s: it waits on " << thing.what << " as "
+                                  << place.what;
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find(std::string(place.name) + ": " + thing.told), std::string::npos) << run.err;
+      EXPECT_FALSE(fs::exists(At("out.exe")));
+      fs::remove(At(place.name));
+      SetUp();
+    }
+}
+
+TEST_F(PackmakerRun, AnOutputThatCannotBeAFileIsToldBeforeAnythingIsMade) {
+  fs::create_directory(At("out"));
+  dir_.Write("pack/pack.ini", "[Pack]\nNumber=0\n");  // refused too, but later
+  ToolRun run = Run({"pack", "-o", "out"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "out: it is a folder, not a file (-d names the folder to write into)\n");
+  run = Run({"pack", "-o", "x.exe", "--sheet-out", "out"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "out: it is a folder, not a file\n");
+  run = Run({"pack", "-d", "nowhere"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "nowhere: no such folder\n");
+  EXPECT_TRUE(fs::is_empty(At("out")));
+}
+
+#ifdef PACKMAKER_STUB_FILE
+// An output that is one of the inputs, however it is named, would replace
+// it: refused, and nothing changes.
+TEST_F(PackmakerRun, AnOutputThatIsAnInputIsRefusedAndNothingChanges) {
+  dir_.Write("st.exe", ReadFile(PACKMAKER_STUB_FILE));
+  fs::create_directory(At("out"));
+  dir_.Write("out/FrostmereSetup.exe", ReadFile(PACKMAKER_STUB_FILE));
+  ASSERT_EQ(symlink("st.exe", At("link.exe").c_str()), 0);
+  ASSERT_EQ(link(At("pack/sheet.bmp").c_str(), At("second.bmp").c_str()), 0);
+  const std::vector<std::string> stub = {"--stub", "st.exe"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"-o the description", {"pack", "-o", "pack/pack.ini"}, "pack/pack.ini: it is the same file as pack/pack.ini,"},
+      {"-o the picture through . and ..", {"pack", "-o", "pack/./../pack/sheet.bmp"},
+       "pack/./../pack/sheet.bmp: it is the same file as pack/sheet.bmp, which packmaker reads"},
+      {"-o the picture's second name", {"pack", "-o", "second.bmp"}, "second.bmp: it is the same file as pack/sheet.bmp"},
+      {"-o the setup program", {"pack", "--stub", "st.exe", "-o", "st.exe"}, "st.exe: it is the same file as st.exe"},
+      {"-o a link to the setup program", {"pack", "--stub", "st.exe", "-o", "link.exe"},
+       "link.exe: it is the same file as st.exe"},
+      {"-d's file the setup program", {"pack", "--stub", "out/FrostmereSetup.exe", "-d", "out"},
+       "out/FrostmereSetup.exe: it is the same file as out/FrostmereSetup.exe"},
+      {"--sheet-out the description", {"pack", "--stub", "st.exe", "-o", "new.exe", "--sheet-out", "pack/pack.ini"},
+       "pack/pack.ini: it is the same file as pack/pack.ini"},
+      {"--sheet-out the installer", {"pack", "--stub", "st.exe", "-o", "new.exe", "--sheet-out", "./new.exe"},
+       "./new.exe: it is the installer's own name, new.exe"},
+  };
+  const std::map<std::string, std::string> before = FolderState(dir_.Path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ToolRun run = Run(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+    EXPECT_TRUE(FolderState(dir_.Path()) == before);
+  }
+}
+
+// When one output cannot be written, none is: not the installer, not a
+// temporary file; an old file of the same name stays as it was.
+TEST_F(PackmakerRun, OutputsAreAllOrNone) {
+  dir_.Write("st.exe", ReadFile(PACKMAKER_STUB_FILE));
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"--sheet-out in no folder", {"pack", "--stub", "st.exe", "-o", "new.exe", "--sheet-out", "gone/sheet.dib"},
+       "gone/sheet.dib: cannot be written (No such file or directory)"},
+      {"-o in no folder", {"pack", "--stub", "st.exe", "-o", "gone/new.exe", "--sheet-out", "sheet.dib"},
+       "gone/new.exe: cannot be written (No such file or directory)"},
+  };
+  for (bool old : {false, true}) {
+    if (old) dir_.Write("new.exe", "the old installer"), dir_.Write("sheet.dib", "the old sheet");
+    const std::map<std::string, std::string> before = FolderState(dir_.Path());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (old ? ", over old files" : ""));
+      const ToolRun run = Run(c.args);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, std::string(c.told) + "\n");
+      EXPECT_TRUE(FolderState(dir_.Path()) == before);
+    }
+  }
+  // Both written, and nothing else.
+  const ToolRun run = Run({"pack", "--stub", "st.exe", "-o", "new.exe", "--sheet-out", "sheet.dib"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "new.exe\n");
+  EXPECT_EQ(ReadFile(At("sheet.dib")).size(), kSheetResourceSize);
+  const std::string made = ReadFile(At("new.exe"));
+  EXPECT_EQ(CheckPackImage(reinterpret_cast<const uint8_t*>(made.data()), made.size()), "");
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_.Path())) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"new.exe", "pack", "sheet.dib", "st.exe"}));
+}
+
+// The temporary name never outgrows the output's: a name of 255 bytes,
+// the most a folder takes, is written.
+TEST_F(PackmakerRun, TheLongestNameAFolderTakesIsWritten) {
+  dir_.Write("st.exe", ReadFile(PACKMAKER_STUB_FILE));
+  const std::string longest = std::string(251, 'n') + ".exe";
+  const ToolRun run = Run({"pack", "--stub", "st.exe", "-o", longest});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string made = ReadFile(At(longest));
+  EXPECT_EQ(CheckPackImage(reinterpret_cast<const uint8_t*>(made.data()), made.size()), "");
+}
+
+// Two packmakers writing one file at once: each writes a file of its own
+// and moves it there, so neither fails and the file is one of theirs,
+// whole.
+TEST_F(PackmakerRun, TwoAtOnceNeverCollide) {
+  dir_.Write("st.exe", ReadFile(PACKMAKER_STUB_FILE));
+  fs::create_directory(At("other"));
+  dir_.Write("other/pack.ini", Ini("10", "Frostmere", "\xD0\xA4", "sheet.bmp"));
+  dir_.Write("other/sheet.bmp", VelmorineBmp());
+  ASSERT_EQ(Run({"pack", "--stub", "st.exe", "-o", "a.exe"}).status, 0);
+  ASSERT_EQ(Run({"other", "--stub", "st.exe", "-o", "b.exe"}).status, 0);
+  const std::string a = ReadFile(At("a.exe")), b = ReadFile(At("b.exe"));
+  ASSERT_NE(a, b);
+
+  // As many pairs as 40 s allow, up to 200.
+  const auto give_up = std::chrono::steady_clock::now() + seconds(40);
+  int pairs = 0;
+  for (; pairs < 200 && std::chrono::steady_clock::now() < give_up; ++pairs) {
+    ToolProcess first({PACKMAKER_PATH, "pack", "--stub", "st.exe", "-o", "same.exe"}, dir_.Path());
+    ToolProcess second({PACKMAKER_PATH, "other", "--stub", "st.exe", "-o", "same.exe"}, dir_.Path());
+    const ToolRun one = first.Finish(seconds(30)), two = second.Finish(seconds(30));
+    ASSERT_EQ(one.status, 0) << "pair " << pairs << ": " << one.err;
+    ASSERT_EQ(two.status, 0) << "pair " << pairs << ": " << two.err;
+    const std::string same = ReadFile(At("same.exe"));
+    ASSERT_TRUE(same == a || same == b) << "pair " << pairs << ": a file of neither run's bytes";
+  }
+  EXPECT_GE(pairs, 20) << "too few pairs ran in the time";
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_.Path())) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.exe", "b.exe", "other", "pack", "same.exe", "st.exe"}));
+}
+#endif
+
+// A move that fails after another succeeded puts the earlier one back: the
+// old file where there was one, nothing where there was none.
+TEST(PackmakerOutputs, AFailedMovePutsBackTheOnesMovedBeforeIt) {
+  for (bool old : {true, false}) {
+    SCOPED_TRACE(old ? "over an old file" : "a new file");
+    TempDir dir;
+    if (old) dir.Write("a.exe", "old");
+    // A file cannot be moved over a folder, though it can be made beside it.
+    fs::create_directory(dir.Path() + "/b");
+    dir.Write("b/kept", "kept");
+    const std::map<std::string, std::string> before = FolderState(dir.Path());
+    const std::string new_a = "new a", new_b = "new b";
+    OutputSet outputs;
+    outputs.Add(dir.Path() + "/a.exe", new_a, true);
+    outputs.Add(dir.Path() + "/b", new_b, false);
+    std::string fault;
+    EXPECT_FALSE(outputs.Put(&fault));
+    EXPECT_EQ(fault.find(dir.Path() + "/b: cannot be put in place ("), 0u) << fault;
+    EXPECT_TRUE(FolderState(dir.Path()) == before);
+  }
+}
 
 }  // namespace

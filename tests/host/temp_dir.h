@@ -1,13 +1,13 @@
-// A directory of its own for one test, removed with the files written into it.
+// A directory of its own for one test, removed with everything in it.
 #pragma once
 
+#include <ftw.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <vector>
 
 class TempDir {
  public:
@@ -18,8 +18,10 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   ~TempDir() {
-    for (const std::string& f : files_) std::remove(f.c_str());
-    if (!path_.empty()) rmdir(path_.c_str());
+    // Depth first, links not followed: what a link names stays.
+    if (!path_.empty())
+      nftw(path_.c_str(), [](const char* name, const struct stat*, int, FTW*) { return std::remove(name); }, 16,
+           FTW_DEPTH | FTW_PHYS);
   }
 
   // The directory, with no trailing slash; empty when it could not be made.
@@ -28,11 +30,9 @@ class TempDir {
   std::string Write(const std::string& name, const std::string& content) {
     std::string file = path_ + "/" + name;
     std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
-    files_.push_back(file);
     return file;
   }
 
  private:
   std::string path_;
-  std::vector<std::string> files_;
 };

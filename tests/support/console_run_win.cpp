@@ -6,6 +6,16 @@
 #include "tests/support/scratch_dir_win.h"
 
 ConsoleRun RunConsoleProgram(const std::string& exe, const std::string& arguments, DWORD timeout_ms) {
+  auto wide = [](const std::string& text) {
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::vector<wchar_t> w(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, w.data(), n);
+    return std::wstring(w.data());
+  };
+  return RunConsoleProgramW(wide(exe), wide(arguments), timeout_ms);
+}
+
+ConsoleRun RunConsoleProgramW(const std::wstring& exe, const std::wstring& arguments, DWORD timeout_ms) {
   ConsoleRun run;
   char dir[MAX_PATH + 1] = {}, path[MAX_PATH + 1] = {};
   GetTempPathA(sizeof dir, dir);
@@ -15,17 +25,17 @@ ConsoleRun RunConsoleProgram(const std::string& exe, const std::string& argument
     const TFileHandle out(
         CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out) return run;
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = nullptr;
     startup.hStdOutput = out.Get();
     startup.hStdError = out.Get();
-    std::string command = "\"" + exe + "\" " + arguments;
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
+    std::wstring command = L"\"" + exe + L"\" " + arguments;
+    std::vector<wchar_t> line(command.begin(), command.end());
+    line.push_back(L'\0');
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
                         &info))
       return run;
     const TKernelHandle process(info.hProcess), thread(info.hThread);

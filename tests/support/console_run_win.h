@@ -12,3 +12,5 @@ struct ConsoleRun {
 };
 
 ConsoleRun RunConsoleProgram(const std::string& exe, const std::string& arguments, DWORD timeout_ms = 120000);
+// The same by wide names, for names the ANSI code page cannot spell.
+ConsoleRun RunConsoleProgramW(const std::wstring& exe, const std::wstring& arguments, DWORD timeout_ms = 120000);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/handles_win.h"
+#include "tools/kit/system_text.h"
 #include "tools/packcheck/pack_file.h"
 
 namespace {
@@ -22,14 +23,10 @@ constexpr UINT kCyrillicCodePage = 1251;
 // Longer values are no names or paths the installers write.
 constexpr DWORD kLongestValue = 32768;
 
-// Text goes out as text: to a console in its own characters whatever the
-// console's code page, elsewhere (a file, a pipe) as UTF-8.
+// Lines of text from the registry's code pages, written as WriteText
+// writes them.
 class Output {
  public:
-  Output() : handle_(GetStdHandle(STD_OUTPUT_HANDLE)) {
-    DWORD mode = 0;
-    console_ = GetConsoleMode(handle_, &mode) != 0;
-  }
   Output& Text(const std::string& bytes, UINT code_page = CP_ACP) {
     if (bytes.empty()) return *this;
     const int n = MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
@@ -39,23 +36,11 @@ class Output {
     return *this;
   }
   void End() {
-    line_ += L"\r\n";
-    DWORD written = 0;
-    if (console_) {
-      WriteConsoleW(handle_, line_.data(), static_cast<DWORD>(line_.size()), &written, nullptr);
-    } else {
-      const int n = WideCharToMultiByte(CP_UTF8, 0, line_.data(), static_cast<int>(line_.size()), nullptr, 0, nullptr,
-                                        nullptr);
-      std::string utf8(static_cast<size_t>(n), '\0');
-      WideCharToMultiByte(CP_UTF8, 0, line_.data(), static_cast<int>(line_.size()), &utf8[0], n, nullptr, nullptr);
-      WriteFile(handle_, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
-    }
+    WriteText(stdout, Utf8Of(line_) + "\n");
     line_.clear();
   }
 
  private:
-  HANDLE handle_;
-  bool console_ = false;
   std::wstring line_;
 };
 
@@ -124,12 +109,10 @@ void ShowName(Output& out, HKEY key, const std::string& name, UINT code_page) {
 }  // namespace
 
 std::string SignatureVerdict(const std::string& path) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-  std::vector<wchar_t> wide(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
-  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), n);
+  const std::wstring wide = WideOf(path);
   WINTRUST_FILE_INFO file = {};
   file.cbStruct = sizeof file;
-  file.pcwszFilePath = wide.data();
+  file.pcwszFilePath = wide.c_str();
   WINTRUST_DATA data = {};
   data.cbStruct = sizeof data;
   data.dwUIChoice = WTD_UI_NONE;
@@ -202,15 +185,18 @@ int ListInstalledPacks() {
       status = 1;
       continue;
     }
+    // The installer wrote the path in the ANSI code page, as the game
+    // reads it; the tools name files in UTF-8.
+    const std::string file = Utf8OfCodePage(path.data, CP_ACP);
     bool missing = false;
     std::vector<std::string> warnings;
     SignatureTable signature;
-    const std::string fault = CheckPackFile(path.data, &missing, &warnings, &signature);
-    out.Text(path.data).Text(": ").Text(missing ? "missing" : CheckLine(fault, signature)).End();
+    const std::string fault = CheckPackFile(file, &missing, &warnings, &signature);
+    out.Text(path.data).Text(": ").Text(missing ? "missing" : CheckLine(fault, signature), CP_UTF8).End();
     for (const std::string& w : warnings) out.Text("    warning: ").Text(w).End();
     // A file that is no PE image has no signature for Windows to judge.
     if (signature.state != SignatureTable::State::kUnreadable)
-      out.Text("    ").Text(SignatureVerdict(path.data)).End();
+      out.Text("    ").Text(SignatureVerdict(file), CP_UTF8).End();
     if (!fault.empty()) status = 1;
   }
   return status;

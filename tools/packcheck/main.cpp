@@ -6,10 +6,10 @@
 // reads but that differs from what the kit writes is valid, with a warning
 // line below its own.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "tools/kit/system_text.h"
 #include "tools/packcheck/installed.h"
 #include "tools/packcheck/pack_file.h"
 
@@ -25,23 +25,27 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  if (std::strcmp(argv[1], "--installed") == 0) return argc == 2 ? ListInstalledPacks() : Usage();
-  int first = 1;
-  if (std::strcmp(argv[1], "--") == 0) ++first;
-  for (int i = first; i < argc; ++i)
-    if (first == 1 && argv[i][0] == '-' && argv[i][1] != '\0') return Usage();
-  if (first == argc) return Usage();
+  const std::vector<std::string> args = CommandArguments(argc, argv);
+  if (args.empty()) return Usage();
+  if (args[0] == "--installed") return args.size() == 1 ? ListInstalledPacks() : Usage();
+  size_t first = 0;
+  if (args[0] == "--") ++first;
+  for (size_t i = first; i < args.size(); ++i)
+    if (first == 0 && args[i].size() > 1 && args[i][0] == '-') return Usage();
+  if (first == args.size()) return Usage();
 
+  // Each file gets its line, whatever became of the one before.
   int status = 0;
-  for (int i = first; i < argc; ++i) {
+  for (size_t i = first; i < args.size(); ++i) {
+    const std::string& path = args[i];
     std::vector<std::string> warnings;
     SignatureTable signature;
-    const std::string fault = CheckPackFile(argv[i], nullptr, &warnings, &signature);
+    const std::string fault = CheckPackFile(path, nullptr, &warnings, &signature);
     std::string line = CheckLine(fault, signature);
-    if (fault.empty() && signature.state == SignatureTable::State::kSigned) line += "; " + SignatureVerdict(argv[i]);
-    std::printf("%s: %s\n", argv[i], line.c_str());
-    for (const std::string& w : warnings) std::printf("  warning: %s\n", w.c_str());
+    if (fault.empty() && signature.state == SignatureTable::State::kSigned) line += "; " + SignatureVerdict(path);
+    std::string text = path + ": " + line + "\n";
+    for (const std::string& w : warnings) text += "  warning: " + w + "\n";
+    WriteText(stdout, text);
     if (!fault.empty()) status = 1;
   }
   return status;

@@ -1,4 +1,5 @@
-// A pack file on disk, read whole and checked as the game reads it.
+// A pack file on disk, checked as the game reads it: read where the checks
+// look, never held whole.
 #pragma once
 
 #include <string>
@@ -6,8 +7,9 @@
 
 #include "tools/packcheck/signature_table.h"
 
-// What is wrong with the file (it cannot be read, CheckPackImage's
-// finding, or a damaged certificate table); empty when the game can read
+// What is wrong with the file (it is no regular file, which is told
+// before it is opened, or it cannot be read, CheckPackImage's finding, or a
+// damaged certificate table); empty when the game can read
 // its card sheet and a signature, if any, lies where it belongs. *missing
 // tells a file that is not there from one that is there but broken;
 // *warnings gets CheckPackImage's warnings, *signature the table's state.

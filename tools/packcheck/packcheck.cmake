@@ -6,7 +6,7 @@ set(PACKCHECK_DIR ${CMAKE_SOURCE_DIR}/tools/packcheck)
 set(PACKCHECK_CORE_SOURCES ${PACKCHECK_DIR}/signature_table.cpp ${PACKCHECK_DIR}/pack_file.cpp)
 add_library(packcheck_core STATIC ${PACKCHECK_CORE_SOURCES})
 target_include_directories(packcheck_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(packcheck_core PUBLIC pe_format)
+target_link_libraries(packcheck_core PUBLIC pe_format kit_system)
 
 if(WIN32)
   add_executable(packcheck ${PACKCHECK_DIR}/main.cpp ${PACKCHECK_DIR}/installed_win.cpp)

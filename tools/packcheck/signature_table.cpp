@@ -31,7 +31,12 @@ uint64_t DerLength(const pe::Bytes& d, uint64_t at, uint64_t room) {
 }  // namespace
 
 SignatureTable ReadSignatureTable(const uint8_t* data, size_t size) {
-  pe::DataFile file(data, size);
+  return ReadSignatureTable(pe::Bytes::Mapped(data, size));
+}
+
+SignatureTable ReadSignatureTable(const pe::Bytes& mapped) {
+  const size_t size = mapped.Size();
+  pe::DataFile file(mapped);
   if (!file.ReadHeaders().empty()) return {};
   const pe::Headers& h = file.Header();
   const pe::Bytes& d = file.File();

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/pe/pe_data_file.h"
+
 struct SignatureTable {
   enum class State {
     kUnreadable,  // no PE headers to find it by
@@ -23,3 +25,5 @@ struct SignatureTable {
 };
 
 SignatureTable ReadSignatureTable(const uint8_t* data, size_t size);
+// The same for a file as pe::Bytes::Mapped gives it.
+SignatureTable ReadSignatureTable(const pe::Bytes& mapped);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "identity/identity_record.h"
+#include "tools/kit/system_files.h"
+#include "tools/kit/system_text.h"
 #include "tools/packmaker/description.h"
 #include "tools/packmaker/files.h"
 #include "tools/packmaker/installer.h"
@@ -32,7 +34,7 @@ int Usage() {
 }
 
 int Refuse(const std::vector<std::string>& faults) {
-  for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
+  for (const std::string& f : faults) WriteText(stderr, f + "\n");
   return 1;
 }
 
@@ -45,12 +47,13 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args = CommandArguments(argc, argv);
   std::string pack, out, out_dir, stub_path, sheet_path, sheet_out;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     auto value = [&](std::string* into) {
-      if (i + 1 >= argc || !into->empty()) return false;
-      *into = argv[++i];
+      if (i + 1 >= args.size() || !into->empty()) return false;
+      *into = args[++i];
       return true;
     };
     if (arg == "-o") {
@@ -70,10 +73,18 @@ int main(int argc, char** argv) {
     }
   }
   if (pack.empty() || (!out.empty() && !out_dir.empty())) return Usage();
+  std::string fault;
+  // An output that cannot be a file is told before anything is made.
+  if (!out.empty() && !(fault = OutputFault(out, {})).empty()) {
+    if (KindOfName(out) == FileKind::kFolder) fault += " (-d names the folder to write into)";
+    return Refuse({out + ": " + fault});
+  }
+  if (!sheet_out.empty() && !(fault = OutputFault(sheet_out, {})).empty()) return Refuse({sheet_out + ": " + fault});
+  if (!out_dir.empty() && KindOfName(out_dir) != FileKind::kFolder) return Refuse({out_dir + ": no such folder"});
 
   std::string ini = pack;
   if (KindOfPath(pack) == PathKind::kFolder) ini = pack + "/pack.ini";
-  std::string text, fault;
+  std::string text;
   if (!ReadFileBytes(ini, kLargestDescription, &text, &fault)) return Refuse({ini + ": " + fault});
   PackDescription description;
   std::vector<std::string> faults = ParseDescription(text, ini, FolderOf(ini), KindOfPath, &description);
@@ -112,8 +123,17 @@ int main(int argc, char** argv) {
   if (!fault.empty()) return Refuse({(stub_path.empty() ? std::string("packmaker") : stub_path) + ": " + fault});
 
   if (out.empty()) out = (out_dir.empty() ? "" : out_dir + "/") + description.title + "Setup.exe";
-  if (!WriteFileInPlace(out, installer, &fault)) return Refuse({out + ": " + fault});
-  if (!sheet_out.empty() && !WriteFileInPlace(sheet_out, sheet, &fault)) return Refuse({sheet_out + ": " + fault});
-  std::printf("%s\n", out.c_str());
+  // No output may replace what was read, nor the other output.
+  const std::vector<std::string> inputs = {ini, description.sheet, sheet_path, stub_path};
+  if (!(fault = OutputFault(out, inputs)).empty()) return Refuse({out + ": " + fault});
+  if (!sheet_out.empty()) {
+    if (!(fault = OutputFault(sheet_out, inputs)).empty()) return Refuse({sheet_out + ": " + fault});
+    if (SameFile(sheet_out, out)) return Refuse({sheet_out + ": it is the installer's own name, " + out});
+  }
+  OutputSet outputs;
+  outputs.Add(out, installer, true);
+  if (!sheet_out.empty()) outputs.Add(sheet_out, sheet, false);
+  if (!outputs.Put(&fault)) return Refuse({fault});
+  WriteText(stdout, out + "\n");
   return 0;
 }

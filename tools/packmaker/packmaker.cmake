@@ -20,7 +20,7 @@ if(NOT EXISTS ${STB_ROOT}/stb)
   file(CREATE_LINK ${STB_INCLUDE_DIR}/stb ${STB_ROOT}/stb SYMBOLIC)
 endif()
 target_include_directories(packmaker_core SYSTEM PRIVATE ${STB_ROOT})
-target_link_libraries(packmaker_core PUBLIC pe_format velmorine_identity)
+target_link_libraries(packmaker_core PUBLIC pe_format kit_system velmorine_identity)
 # stb_image is not our code: its warnings are not ours to fix, and its
 # locals start zeroed so a palette index past the palette reads no garbage.
 set_source_files_properties(${PACKMAKER_DIR}/stb_image_impl.cpp PROPERTIES
@@ -35,7 +35,7 @@ else()
   # builds in two folders must give the same bytes. The tests run the same
   # code under the sanitizers (packmaker_core).
   add_executable(packmaker ${PACKMAKER_DIR}/main.cpp ${PACKMAKER_DIR}/stub_blob.cpp ${PACKMAKER_CORE_SOURCES}
-    ${PE_FORMAT_SOURCES} ${identity_PORTABLE})
+    ${PE_FORMAT_SOURCES} ${KIT_SYSTEM_SOURCES} ${identity_PORTABLE})
   target_include_directories(packmaker PRIVATE ${CMAKE_SOURCE_DIR})
   target_include_directories(packmaker SYSTEM PRIVATE ${STB_ROOT})
   target_compile_options(packmaker PRIVATE -fno-sanitize=all -O2)
@@ -51,6 +51,10 @@ if(WIN32)
   target_link_options(packmaker PRIVATE -s)
 else()
   target_link_libraries(host_packmaker_test packmaker_core)
+  target_compile_definitions(host_packmaker_test PRIVATE PACKMAKER_PATH="$<TARGET_FILE:packmaker>")
+  add_dependencies(host_packmaker_test packmaker)
+  # Pairs of packmakers run at once for a while, beside the rest.
+  set_tests_properties(host.packmaker_test PROPERTIES TIMEOUT 300)
   if(PACKMAKER_STUB_FILE)
     target_compile_definitions(host_packmaker_test PRIVATE PACKMAKER_STUB_FILE="${PACKMAKER_STUB_FILE}")
   endif()

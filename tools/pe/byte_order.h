@@ -10,25 +10,43 @@ namespace pe {
 
 // Reads within [0, mapped); Has() guards every one. A file is mapped in
 // whole pages: the bytes from its end to the end of its last page read as
-// zeros, and a loader reads them as such.
+// zeros, and a loader reads them as such. The bytes are in memory, or come
+// from a Source that reads the file as they are asked for, so that a large
+// file is never held whole.
 class Bytes {
  public:
+  class Source {
+   public:
+    virtual ~Source() = default;
+    // The byte at `at`, below the size the Bytes were given.
+    virtual uint8_t At(uint64_t at) const = 0;
+  };
+
   Bytes(const uint8_t* data, size_t size) : Bytes(data, size, size) {}
   Bytes(const uint8_t* data, size_t size, uint64_t mapped) : data_(data), size_(size), mapped_(mapped) {}
   // The file mapped as the system maps a data file, in 4 KiB pages.
-  static Bytes Mapped(const uint8_t* data, size_t size) { return Bytes(data, size, (size + 4095ull) / 4096 * 4096); }
+  static Bytes Mapped(const uint8_t* data, size_t size) { return Bytes(data, size, PageRounded(size)); }
+  static Bytes Mapped(const Source& source, size_t size) {
+    Bytes b(nullptr, size, PageRounded(size));
+    b.source_ = &source;
+    return b;
+  }
   // A file held in a string, exactly as long as it is.
   static Bytes Of(const std::string& d) { return Bytes(reinterpret_cast<const uint8_t*>(d.data()), d.size()); }
   size_t Size() const { return size_; }
   uint64_t MappedSize() const { return mapped_; }
   bool Has(uint64_t at, uint64_t n) const { return at <= mapped_ && n <= mapped_ - at; }
-  uint8_t U8(uint64_t at) const { return at < size_ ? data_[at] : 0; }
+  uint8_t U8(uint64_t at) const { return at < size_ ? (data_ ? data_[at] : source_->At(at)) : 0; }
   uint16_t U16(uint64_t at) const { return static_cast<uint16_t>(U8(at) | U8(at + 1) << 8); }
   uint32_t U32(uint64_t at) const { return U16(at) | static_cast<uint32_t>(U16(at + 2)) << 16; }
+  // Null when the bytes come from a Source.
   const uint8_t* Data() const { return data_; }
 
  private:
+  static uint64_t PageRounded(size_t size) { return (size + 4095ull) / 4096 * 4096; }
+
   const uint8_t* data_;
+  const Source* source_ = nullptr;
   size_t size_;
   uint64_t mapped_;
 };

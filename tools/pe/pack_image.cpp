@@ -124,10 +124,16 @@ std::string CheckCardSheet(const uint8_t* data, size_t size) {
 }
 
 std::string CheckPackImage(const uint8_t* data, size_t size, std::vector<std::string>* warnings) {
+  return CheckPackImage(pe::Bytes::Mapped(data, size), warnings);
+}
+
+std::string CheckPackImage(const pe::Bytes& mapped, std::vector<std::string>* warnings) {
   std::vector<std::string> ignored;
   std::vector<std::string>& warn = warnings ? *warnings : ignored;
+  const size_t size = mapped.Size();
+  const uint8_t* const data = mapped.Data();  // null when read as asked for
   if (size == 0) return "the file is empty";
-  pe::DataFile file(data, size);
+  pe::DataFile file(mapped);
   std::string fault = file.ReadHeaders();
   if (!fault.empty()) return fault;
   const pe::Headers& h = file.Header();
@@ -243,7 +249,7 @@ std::string CheckPackImage(const uint8_t* data, size_t size, std::vector<std::st
   if (!bytes.Has(sheet_offset, read))
     return Format("the file is cut short: it has %llu bytes, its card sheet needs %llu (an incomplete download or copy?)",
                   size, sheet_offset + read);
-  if (sheet_offset + read <= size) {
+  if (data && sheet_offset + read <= size) {
     fault = CheckCardSheet(data + sheet_offset, sheet_size);
   } else {
     std::vector<uint8_t> copy(static_cast<size_t>(read), 0);

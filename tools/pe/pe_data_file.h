@@ -35,6 +35,8 @@ struct Headers {
 class DataFile {
  public:
   DataFile(const uint8_t* data, size_t size) : bytes_(Bytes::Mapped(data, size)) {}
+  // Bytes made by Bytes::Mapped.
+  explicit DataFile(const Bytes& mapped) : bytes_(mapped) {}
 
   // Reads what the loader checks before it accepts a data file: the MZ
   // header, the PE signature where e_lfanew points, an optional header of
