@@ -27,16 +27,37 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// A ';' after white space starts a comment; one inside a value stays.
-std::string StripComment(const std::string& value) {
-  for (size_t i = 1; i < value.size(); ++i)
-    if (value[i] == ';' && IsSpace(value[i - 1])) return value.substr(0, i - 1);
-  return value;
-}
-
-std::string Unquote(const std::string& value) {
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
-  return value;
+// A value as written after '=': in quotes it is kept whole, up to the next
+// '"'; otherwise a ';' after white space starts a comment when white space
+// or the line's end follows it. A value that a comment would cut off in
+// the middle of a word (Rock ;Roll) is refused rather than guessed at.
+// What is wrong, empty when nothing.
+std::string ReadValue(const std::string& written, std::string* value) {
+  const std::string trimmed = Strip(written);
+  if (!trimmed.empty() && trimmed[0] == '"') {
+    const size_t closing = trimmed.find('"', 1);
+    if (closing == std::string::npos)
+      return "the value opens a '\"' but does not close it; a value in quotes ends at the next '\"'";
+    const std::string after = Strip(trimmed.substr(closing + 1));
+    if (!after.empty() && after[0] != ';')
+      return "'" + after + "' follows the closing '\"'; only a comment (';' and any text) may follow a quoted value";
+    *value = trimmed.substr(1, closing - 1);
+    return "";
+  }
+  for (size_t i = 1; i < written.size(); ++i) {
+    if (written[i] != ';' || !IsSpace(written[i - 1])) continue;
+    const std::string kept = Strip(written.substr(0, i));
+    if (i + 1 < written.size() && !IsSpace(written[i + 1])) {
+      const std::string how =
+          "write \"" + trimmed + "\" in quotes to keep it whole, or a space after the ';' if the rest is a comment";
+      return "'" + trimmed + "': a ';' after a space starts a comment, which would cut the value to '" + kept + "'; " +
+             how;
+    }
+    *value = kept;
+    return "";
+  }
+  *value = trimmed;
+  return "";
 }
 
 std::string CodePoint(uint32_t c) {
@@ -109,12 +130,9 @@ std::string CheckSheet(const std::string& value, const std::string& folder,
   return "";
 }
 
-}  // namespace
-
-std::vector<std::string> ParseDescription(const std::string& text_in, const std::string& ini,
-                                          const std::string& folder,
-                                          const std::function<PathKind(const std::string&)>& kind_of,
-                                          PackDescription* out) {
+std::vector<std::string> Read(const std::string& text_in, const std::string& ini, const std::string& folder,
+                              const std::function<PathKind(const std::string&)>& kind_of, PackDescription* out,
+                              SheetLine* sheet_line) {
   std::vector<std::string> faults;
   if (text_in.size() > kLargestDescription) {
     faults.push_back(ini + ": it is " + std::to_string(text_in.size()) + " bytes; a description is at most " +
@@ -136,7 +154,7 @@ std::vector<std::string> ParseDescription(const std::string& text_in, const std:
   std::string text = text_in;
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
 
-  std::string values[4];
+  std::string values[4], value_faults[4];
   int lines_of[4] = {0, 0, 0, 0};
   bool in_section = false, in_pack = false, seen_pack = false;
   size_t start = 0;
@@ -186,7 +204,7 @@ std::vector<std::string> ParseDescription(const std::string& text_in, const std:
                        ")");
       continue;
     }
-    values[field] = Unquote(Strip(StripComment(line.substr(equals + 1))));
+    value_faults[field] = ReadValue(line.substr(equals + 1), &values[field]);
     lines_of[field] = n;
   }
   if (!seen_pack) {
@@ -201,14 +219,36 @@ std::vector<std::string> ParseDescription(const std::string& text_in, const std:
     if (!fault.empty())
       faults.push_back(ini + ":" + std::to_string(lines_of[f]) + ": " + kFields[f] + ": " + fault);
   };
-  if (lines_of[0]) field_fault(0, CheckPackNumber(values[0], &read.number));
-  if (lines_of[1]) {
+  // A value that cannot be read is told as it is, not checked further.
+  auto given = [&](int f) {
+    field_fault(f, value_faults[f]);
+    return lines_of[f] && value_faults[f].empty();
+  };
+  if (given(0)) field_fault(0, CheckPackNumber(values[0], &read.number));
+  if (given(1)) {
     const std::string fault = CheckTitle(values[1]);
     field_fault(1, fault);
     if (fault.empty()) read.title = values[1];
   }
-  if (lines_of[2]) field_fault(2, EncodeTitleCyr(values[2], &read.title_cyr));
-  if (lines_of[3]) field_fault(3, CheckSheet(values[3], folder, kind_of, &read));
+  if (given(2)) field_fault(2, EncodeTitleCyr(values[2], &read.title_cyr));
+  if (given(3)) {
+    const std::string fault = CheckSheet(values[3], folder, kind_of, &read);
+    field_fault(3, fault);
+    if (fault.empty() && sheet_line) *sheet_line = SheetLine{lines_of[3], values[3], read.sheet, read.style};
+  }
   if (faults.empty()) *out = read;
+  return faults;
+}
+
+}  // namespace
+
+std::vector<std::string> ParseDescription(const std::string& text, const std::string& ini, const std::string& folder,
+                                          const std::function<PathKind(const std::string&)>& kind_of,
+                                          PackDescription* out, SheetLine* sheet_line) {
+  // The faults quote what the author wrote, which may hold anything UTF-8
+  // holds: shown escaped, so a stray control character cannot hide or
+  // garble the message.
+  std::vector<std::string> faults = Read(text, ini, folder, kind_of, out, sheet_line);
+  for (std::string& fault : faults) fault = PrintableText(fault);
   return faults;
 }

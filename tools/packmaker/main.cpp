@@ -13,9 +13,8 @@
 #include "tools/packmaker/description.h"
 #include "tools/packmaker/files.h"
 #include "tools/packmaker/installer.h"
-#include "tools/packmaker/picture.h"
+#include "tools/packmaker/pack_inputs.h"
 #include "tools/packmaker/stub_blob.h"
-#include "tools/pe/pack_image.h"
 
 namespace {
 
@@ -36,12 +35,6 @@ int Usage() {
 int Refuse(const std::vector<std::string>& faults) {
   for (const std::string& f : faults) WriteText(stderr, f + "\n");
   return 1;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
 }  // namespace
@@ -86,26 +79,13 @@ int main(int argc, char** argv) {
   if (KindOfPath(pack) == PathKind::kFolder) ini = pack + "/pack.ini";
   std::string text;
   if (!ReadFileBytes(ini, kLargestDescription, &text, &fault)) return Refuse({ini + ": " + fault});
+  // The description and the picture (or the generator's sheet), every
+  // fault of both told at once.
   PackDescription description;
-  std::vector<std::string> faults = ParseDescription(text, ini, FolderOf(ini), KindOfPath, &description);
+  std::string sheet;
+  const std::vector<std::string> faults =
+      ReadPackInputs(text, ini, sheet_path, PackFiles{KindOfPath, ReadFileBytes}, &description, &sheet);
   if (!faults.empty()) return Refuse(faults);
-
-  // The picture beside pack.ini; a generated sheet comes from the build's
-  // art generator as the resource itself, so its bytes stay the generator's.
-  std::string picture, sheet;
-  if (!description.style.empty()) {
-    if (sheet_path.empty())
-      return Refuse({ini + ": Sheet: generated:" + description.style +
-                     " is drawn by the build's art generator; give a .png or .bmp file beside pack.ini"});
-    if (!ReadFileBytes(sheet_path, kSheetResourceSize, &sheet, &fault) ||
-        !(fault = CheckCardSheet(reinterpret_cast<const uint8_t*>(sheet.data()), sheet.size())).empty())
-      return Refuse({sheet_path + ": " + fault});
-  } else if (!sheet_path.empty()) {
-    return Refuse({ini + ": Sheet: names a picture already; --sheet is for generated:<style> sheets"});
-  } else if (!ReadFileBytes(description.sheet, kLargestPicture, &picture, &fault) ||
-             !(fault = SheetFromPicture(picture, &sheet)).empty()) {
-    return Refuse({ini + ": Sheet: " + description.sheet + ": " + fault});
-  }
 
   std::string stub;
   if (stub_path.empty()) {

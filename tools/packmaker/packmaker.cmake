@@ -8,7 +8,8 @@ enable_language(ASM)
 set(PACKMAKER_CORE_SOURCES
   ${PACKMAKER_DIR}/description.cpp ${PACKMAKER_DIR}/text_codes.cpp ${PACKMAKER_DIR}/picture.cpp
   ${PACKMAKER_DIR}/stb_image_impl.cpp ${PACKMAKER_DIR}/version_info.cpp
-  ${PACKMAKER_DIR}/pe_image.cpp ${PACKMAKER_DIR}/installer.cpp ${PACKMAKER_DIR}/files.cpp)
+  ${PACKMAKER_DIR}/pe_image.cpp ${PACKMAKER_DIR}/installer.cpp ${PACKMAKER_DIR}/files.cpp
+  ${PACKMAKER_DIR}/pack_inputs.cpp)
 add_library(packmaker_core STATIC ${PACKMAKER_CORE_SOURCES})
 target_include_directories(packmaker_core PUBLIC ${CMAKE_SOURCE_DIR})
 # Debian's stb headers, seen through a root of their own: the Windows

@@ -25,6 +25,10 @@ uint32_t Be32(const std::string& d, size_t at) {
          static_cast<uint32_t>(static_cast<unsigned char>(d[at + 1])) << 16 |
          static_cast<uint32_t>(static_cast<unsigned char>(d[at + 2])) << 8 | static_cast<unsigned char>(d[at + 3]);
 }
+void PutBe32(std::string* d, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) d->push_back(static_cast<char>(v >> shift & 0xFF));
+}
+
 uint32_t Crc32(const std::string& d, size_t at, size_t n) {
   static uint32_t table[256];
   static bool made = false;
@@ -56,10 +60,16 @@ uint64_t PngRawSize(uint32_t width, uint32_t height, uint32_t bits_per_pixel, bo
   return total;
 }
 
+struct PngFacts {
+  int colour_type = -1;
+  int depth = 0;
+  uint32_t palette_colours = 0;
+};
+
 // The PNG's chunks checked (lengths, checksums, order) and its image data
 // inflated into a buffer of exactly the size the header asks for, so a bomb
 // stops at that size; stb_image then decodes what is known to be sound.
-std::string CheckPng(const std::string& d, bool* has_transparency) {
+std::string CheckPng(const std::string& d, PngFacts* facts) {
   size_t at = 8;
   std::string idat;
   uint32_t bits = 0, width = 0, height = 0;
@@ -91,14 +101,15 @@ std::string CheckPng(const std::string& d, bool* has_transparency) {
       if (d[at + 18] != 0 || d[at + 19] != 0) return "the PNG uses an unknown compression or filter method";
       if (static_cast<unsigned char>(d[at + 20]) > 1) return "the PNG uses an unknown interlace method";
       bits = static_cast<uint32_t>(channels[colour_type] * depth);
+      facts->colour_type = colour_type;
+      facts->depth = depth;
       interlaced = d[at + 20] == 1;
       first = false;
     } else if (kind == "PLTE") {
       if (length == 0 || length % 3 || length > 768)
         return "the PNG is damaged (its palette is not a whole number of colours, 1 to 256)";
       has_palette = true;
-    } else if (kind == "tRNS") {
-      *has_transparency = true;
+      facts->palette_colours = length / 3;
     } else if (kind == "IDAT") {
       idat.append(d, at + 8, length);
     } else if (kind == "IEND") {
@@ -120,6 +131,71 @@ std::string CheckPng(const std::string& d, bool* has_transparency) {
   return "";
 }
 
+void PutChunk(std::string* png, const std::string& kind, const std::string& body) {
+  PutBe32(png, static_cast<uint32_t>(body.size()));
+  const size_t named = png->size();
+  *png += kind + body;
+  PutBe32(png, Crc32(*png, named, 4 + body.size()));
+}
+
+// A sound palette PNG again with the palette (i, 0, 0) for every index i
+// its depth can hold and no transparency: decoded, its red is each pixel's
+// palette index, which stb_image does not tell.
+std::string WithIndexPalette(const std::string& d, int depth) {
+  std::string out = d.substr(0, 8);
+  for (size_t at = 8;;) {
+    const uint32_t length = Be32(d, at);
+    const std::string kind = d.substr(at + 4, 4);
+    if (kind == "PLTE") {
+      std::string indices;
+      for (int i = 0; i < 1 << depth; ++i) indices += {static_cast<char>(i), '\0', '\0'};
+      PutChunk(&out, kind, indices);
+    } else if (kind == "IHDR" || kind == "IDAT" || kind == "IEND") {
+      out.append(d, at, 12 + length);
+    }
+    if (kind == "IEND") return out;
+    at += 12 + length;
+  }
+}
+
+struct StbFree {
+  void operator()(unsigned char* p) const { stbi_image_free(p); }
+};
+
+// The first pixel whose palette index lies past the PNG's palette, which
+// stb_image would show as transparent black.
+std::string CheckPaletteIndices(const std::string& png, const PngFacts& facts) {
+  const std::string indexed = WithIndexPalette(png, facts.depth);
+  int width = 0, height = 0, channels = 0;
+  std::unique_ptr<unsigned char, StbFree> red(stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(indexed.data()),
+                                                                    static_cast<int>(indexed.size()), &width, &height,
+                                                                    &channels, 3));
+  if (!red) return std::string("the PNG is damaged (") + stbi_failure_reason() + ")";
+  for (int y = 0; y < sheet::kHeight; ++y)
+    for (int x = 0; x < sheet::kWidth; ++x) {
+      const unsigned index = red.get()[(static_cast<size_t>(y) * sheet::kWidth + x) * 3];
+      if (index >= facts.palette_colours)
+        return Format("pixel %lld, %lld uses palette index %lld, past the PNG's palette of ", x, y, index) +
+               std::to_string(facts.palette_colours) + " colours";
+    }
+  return "";
+}
+
+// The pixels start after the headers (and the bit masks a 40-byte header
+// has after it) and the colour table; an offset before that end is wrong,
+// whatever else the file holds.
+std::string CheckPixelOffset(uint32_t offset, uint64_t headers_end, uint64_t colours, uint64_t table_end) {
+  if (offset < headers_end)
+    return Format("the BMP's pixel data offset, %lld, is wrong: it lies inside its headers, which end at byte %lld",
+                  static_cast<long>(offset), static_cast<long>(headers_end));
+  if (offset < table_end)
+    return Format(
+        "the BMP's pixel data offset, %lld, is wrong (or its colour count, %lld, is): it lies inside its "
+        "colour table, which ends at byte %lld",
+        static_cast<long>(offset), static_cast<long>(colours), static_cast<long>(table_end));
+  return "";
+}
+
 // A run-length encoded BMP (8 or 4 bits) as the same picture uncompressed
 // at 8 bits, which stb_image reads.
 std::string ExpandRle(const std::string& d, uint32_t header, int bits, uint32_t colours, std::string* plain) {
@@ -127,6 +203,8 @@ std::string ExpandRle(const std::string& d, uint32_t header, int bits, uint32_t 
   const int32_t height = static_cast<int32_t>(pe::Bytes::Of(d).U32(22));
   if (height < 0) return "the BMP is damaged (a run-length encoded picture stored top-down)";
   const uint64_t table = 14ull + header;
+  const std::string fault = CheckPixelOffset(offset, table, colours, table + 4ull * colours);
+  if (!fault.empty()) return fault;
   if (table + 4ull * colours > d.size()) return "the BMP is cut short (in its colour table)";
   std::vector<unsigned char> pixels(static_cast<size_t>(sheet::kStride) * sheet::kHeight, 0);
   uint64_t at = offset;
@@ -225,20 +303,23 @@ std::string CheckBmp(const std::string& d, std::string* plain) {
                   static_cast<long>(compression));
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
     return Format("the BMP is damaged (%lld bits per pixel)", static_cast<long>(bits));
-  // stb_image reads past the end as zeros; a cut-short file is refused here.
   const uint32_t offset = pe::Bytes::Of(d).U32(10);
+  // An OS/2 header's table is as long as the offset leaves room for.
+  const uint32_t colours = bits <= 8 && header != 12 ? (used ? used : 1u << bits) : 0;
+  if (bits <= 8 && colours > (1u << bits))
+    return Format("the BMP's colour table claims %lld colours at %lld bits", static_cast<long>(colours),
+                  static_cast<long>(bits));
+  const uint64_t masks = header != 40 ? 0 : compression == 3 ? 12 : compression == 6 ? 16 : 0;
+  const std::string fault = CheckPixelOffset(offset, 14ull + header + masks, colours, 14ull + header + 4ull * colours);
+  if (!fault.empty()) return fault;
+  // stb_image reads past the end as zeros; a cut-short file is refused here.
   const uint64_t stride = (static_cast<uint64_t>(sheet::kWidth) * bits + 31) / 32 * 4;
   if (offset > d.size() || stride * sheet::kHeight > d.size() - offset)
     return Format("the BMP is cut short (%lld bytes of pixels where %lld belong)",
                   static_cast<long>(offset > d.size() ? 0 : d.size() - offset), static_cast<long>(stride * sheet::kHeight));
-  if (bits <= 8 && header != 12) {
+  if (colours) {
     // stb_image takes an index beyond the table for black; the sheet's
     // author should hear of it instead.
-    const uint32_t colours = used ? used : 1u << bits;
-    if (colours > (1u << bits))
-      return Format("the BMP's colour table claims %lld colours at %lld bits", static_cast<long>(colours),
-                    static_cast<long>(bits));
-    if (14ull + header + 4ull * colours > offset) return "the BMP is cut short (in its colour table)";
     for (int row = 0; row < sheet::kHeight; ++row)
       for (int x = 0; x < sheet::kWidth; ++x) {
         const unsigned byte = static_cast<unsigned char>(d[offset + row * stride + x * bits / 8]);
@@ -251,9 +332,30 @@ std::string CheckBmp(const std::string& d, std::string* plain) {
   return "";
 }
 
-struct StbFree {
-  void operator()(unsigned char* p) const { stbi_image_free(p); }
-};
+
+// A cell of one colour throughout is a card (or back) not drawn, which
+// packcheck refuses in an installer: told here, of the picture, naming
+// each such cell, before anything is built.
+std::string CheckCells(const std::vector<unsigned char>& indices) {
+  std::string blank;
+  int count = 0;
+  for (int row = 0; row < sheet::kRows; ++row)
+    for (int column = 0; column < sheet::kColumns; ++column) {
+      const unsigned char* top =
+          &indices[static_cast<size_t>(row) * sheet::kCellHeight * sheet::kWidth + column * sheet::kCellWidth];
+      bool one_colour = true;
+      for (int y = 0; y < sheet::kCellHeight && one_colour; ++y)
+        for (int x = 0; x < sheet::kCellWidth && one_colour; ++x) one_colour = top[y * sheet::kWidth + x] == top[0];
+      if (!one_colour) continue;
+      const std::string card = column == sheet::kColumns - 1
+                                   ? "a card back"
+                                   : std::string("the ") + sheet::kRanks[column] + " of " + sheet::kSuits[row];
+      blank += (count++ ? ", " : "") + card + Format(" (row %lld, column %lld)", row + 1, column + 1);
+    }
+  if (count == sheet::kRows * sheet::kColumns) return "it is blank: every cell is one colour throughout";
+  if (count) return "cells of one colour throughout, where a card must be drawn: " + blank;
+  return "";
+}
 
 }  // namespace
 
@@ -265,8 +367,8 @@ std::string SheetFromPicture(const std::string& picture, std::string* resource) 
   const bool bmp = !png && picture.compare(0, 2, "BM") == 0;
   if (!png && !bmp) return "it is neither a PNG nor a BMP file";
   std::string plain;
-  bool png_transparency = false;
-  const std::string fault = png ? CheckPng(picture, &png_transparency) : CheckBmp(picture, &plain);
+  PngFacts facts;
+  std::string fault = png ? CheckPng(picture, &facts) : CheckBmp(picture, &plain);
   if (!fault.empty()) return fault;
   const std::string& bytes = plain.empty() ? picture : plain;
 
@@ -277,6 +379,7 @@ std::string SheetFromPicture(const std::string& picture, std::string* resource) 
   if (!rgba) return std::string("the ") + (png ? "PNG" : "BMP") + " is damaged (" + stbi_failure_reason() + ")";
   if (width != sheet::kWidth || height != sheet::kHeight)
     return Format("it is %lld x %lld pixels; ", width, height) + kSizeRule;
+  if (png && facts.colour_type == 3 && !(fault = CheckPaletteIndices(picture, facts)).empty()) return fault;
 
   // Colours in the order they first appear, top-down and left to right.
   const unsigned char* p = rgba.get();
@@ -285,11 +388,8 @@ std::string SheetFromPicture(const std::string& picture, std::string* resource) 
   std::vector<unsigned char> indices(static_cast<size_t>(sheet::kWidth) * sheet::kHeight);
   for (int y = 0; y < sheet::kHeight; ++y)
     for (int x = 0; x < sheet::kWidth; ++x, p += 4) {
-      if (p[3] != 255) {
-        if (png && !png_transparency)
-          return Format("pixel %lld, %lld uses a colour beyond the PNG's palette", x, y);
+      if (p[3] != 255)
         return Format("pixel %lld, %lld is not fully opaque (alpha %lld); the sheet may have no transparency", x, y, p[3]);
-      }
       const uint32_t colour = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
       auto found = index_of.emplace(colour, static_cast<int>(palette.size()));
       if (found.second) palette.push_back(colour);
@@ -298,6 +398,8 @@ std::string SheetFromPicture(const std::string& picture, std::string* resource) 
   if (palette.size() > sheet::kColours)
     return "it has " + std::to_string(palette.size()) +
            " colours; at most 256 are allowed (save it with an 8-bit palette)";
+  fault = CheckCells(indices);
+  if (!fault.empty()) return fault;
 
   std::string out;
   out.reserve(sheet::kResourceSize);

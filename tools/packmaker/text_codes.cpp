@@ -1,5 +1,7 @@
 #include "tools/packmaker/text_codes.h"
 
+#include <cstdio>
+
 namespace {
 
 // Windows-1251's upper half; 0 where it assigns nothing (0x98).
@@ -82,6 +84,46 @@ std::string EncodeUtf8(uint32_t c) {
     out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
     out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+namespace {
+
+// Characters that draw nothing themselves but move or hide the text around
+// them: the C0 and C1 controls, and Unicode's invisible format characters.
+bool Invisible(uint32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+}
+
+}  // namespace
+
+std::string PrintableText(const std::string& text) {
+  std::string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    std::vector<uint32_t> one;
+    size_t bad = 0;
+    // A character's length from its lead byte; a sequence that is not UTF-8
+    // shows its lead byte escaped, and the next byte starts afresh.
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    char escape[16];
+    if (at + length > text.size() || !DecodeUtf8(text.substr(at, length), &one, &bad) || one.size() != 1) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(lead));
+      out += escape;
+      ++at;
+      continue;
+    }
+    const uint32_t c = one[0];
+    if (Invisible(c)) {
+      std::snprintf(escape, sizeof escape, c < 0x80 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(c));
+      out += escape;
+    } else {
+      out.append(text, at, length);
+    }
+    at += length;
   }
   return out;
 }

@@ -14,3 +14,8 @@ bool ToWindows1251(uint32_t code_point, unsigned char* byte);
 
 // The code point back in UTF-8.
 std::string EncodeUtf8(uint32_t code_point);
+
+// Text to show on a terminal as it is written: control and invisible
+// format characters (a NUL, an escape, a right-to-left override) become
+// \xNN or \uNNNN, and bytes that are not UTF-8 \xNN; the rest stays.
+std::string PrintableText(const std::string& text);

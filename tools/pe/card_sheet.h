@@ -26,6 +26,10 @@ constexpr uint32_t kMostRead = 40 + 4 * kColours + kPixelBytes;
 // bytes, the trailer.
 constexpr size_t kResourceSize = kMostRead + kTrailer;
 
+// The cards by row and column; the last column holds the backs.
+inline constexpr const char* kSuits[kRows] = {"spades", "clubs", "diamonds", "hearts"};
+inline constexpr const char* kRanks[kColumns - 1] = {"7", "8", "9", "10", "jack", "queen", "king", "ace"};
+
 }  // namespace sheet
 
 namespace pe {

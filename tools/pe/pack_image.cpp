@@ -12,12 +12,10 @@ namespace {
 using pe::Format;
 using pe::Found;
 
-const char* const kSuits[sheet::kRows] = {"spades", "clubs", "diamonds", "hearts"};
-const char* const kRanks[sheet::kColumns - 1] = {"7", "8", "9", "10", "jack", "queen", "king", "ace"};
 
 std::string CellName(int row, int column) {
   if (column == sheet::kColumns - 1) return Format("the card back in row %lld", row + 1);
-  return std::string("the ") + kRanks[column] + " of " + kSuits[row];
+  return std::string("the ") + sheet::kRanks[column] + " of " + sheet::kSuits[row];
 }
 
 std::string ListNames(const std::vector<std::string>& names) {
