@@ -43,7 +43,9 @@ inline PackImage BuildPackImage(const std::vector<uint8_t>& sheet) {
   const uint32_t kHeaders = 0x200, kFileAlignment = 0x200, kSectionAlignment = 0x1000;
   d.assign(kHeaders, 0);
   im.pe = 0x40;
-  pe::DosHeader{static_cast<uint32_t>(im.pe)}.Write(d);
+  pe::DosHeader dos;
+  dos.nt_offset = static_cast<uint32_t>(im.pe);
+  dos.Write(d);
   pe::Put32(d, im.pe, pe::kPeSignature);
   im.file_header = im.pe + pe::kFileHeaderAt;
   pe::FileHeader file;

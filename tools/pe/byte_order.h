@@ -75,6 +75,61 @@ void Append32(Buffer& d, uint32_t v) {
   Put32(d, d.size() - 4, v);
 }
 
+// A structure's fields read from, or written to, their offsets from `at`.
+// Each structure lists its fields once, in a static Fields(self, io) that
+// calls io(offset, field) for each; reading and writing both go through it.
+class FieldReader {
+ public:
+  FieldReader(const Bytes& d, uint64_t at) : d_(d), at_(at) {}
+  void operator()(uint64_t offset, uint16_t& v) const { v = d_.U16(at_ + offset); }
+  void operator()(uint64_t offset, uint32_t& v) const { v = d_.U32(at_ + offset); }
+  void operator()(uint64_t offset, int32_t& v) const { v = static_cast<int32_t>(d_.U32(at_ + offset)); }
+  template <size_t N>
+  void operator()(uint64_t offset, char (&v)[N]) const {
+    for (size_t i = 0; i < N; ++i) v[i] = static_cast<char>(d_.U8(at_ + offset + i));
+  }
+
+ private:
+  const Bytes& d_;
+  uint64_t at_;
+};
+
+template <typename Buffer>
+class FieldWriter {
+ public:
+  FieldWriter(Buffer& d, uint64_t at) : d_(d), at_(at) {}
+  void operator()(uint64_t offset, uint16_t v) const { Put16(d_, at_ + offset, v); }
+  void operator()(uint64_t offset, uint32_t v) const { Put32(d_, at_ + offset, v); }
+  void operator()(uint64_t offset, int32_t v) const { Put32(d_, at_ + offset, static_cast<uint32_t>(v)); }
+  template <size_t N>
+  void operator()(uint64_t offset, const char (&v)[N]) const {
+    for (size_t i = 0; i < N; ++i) d_[at_ + offset + i] = static_cast<typename Buffer::value_type>(v[i]);
+  }
+
+ private:
+  Buffer& d_;
+  uint64_t at_;
+};
+
+// The fields of *s from the `size` bytes at `at`; false, and nothing read,
+// when they are not all there.
+template <typename S>
+bool ParseFields(const Bytes& d, uint64_t at, uint64_t size, S* s) {
+  if (!d.Has(at, size)) return false;
+  S::Fields(*s, FieldReader(d, at));
+  return true;
+}
+template <typename S, typename Buffer>
+void WriteFields(const S& s, Buffer& d, uint64_t at) {
+  S::Fields(s, FieldWriter<Buffer>(d, at));
+}
+// s's kSize bytes after the end of d, what it holds no field for zero.
+template <typename S, typename Buffer>
+void AppendFields(const S& s, Buffer& d) {
+  d.resize(d.size() + S::kSize);
+  WriteFields(s, d, d.size() - S::kSize);
+}
+
 // n rounded up to a multiple of `to`.
 template <typename Number>
 Number Align(Number n, Number to) {

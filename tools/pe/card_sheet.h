@@ -37,24 +37,22 @@ namespace pe {
 // BITMAPFILEHEADER: "BM", then where the pixel rows start.
 struct BitmapFileHeader {
   static constexpr uint64_t kSize = 14;
-  static constexpr uint64_t kFileSizeAt = 2, kPixelsAt = 10;
+  static constexpr uint64_t kSignatureAt = 0, kFileSizeAt = 2, kPixelsAt = 10;
+  static constexpr uint16_t kBm = 'B' | 'M' << 8;
 
+  uint16_t signature = kBm;
   uint32_t file_size = 0;
   uint32_t pixels = 0;  // offset of the rows in the file
 
-  static bool Parse(const Bytes& d, BitmapFileHeader* h) {
-    if (!d.Has(0, kSize)) return false;
-    h->file_size = d.U32(kFileSizeAt);
-    h->pixels = d.U32(kPixelsAt);
-    return true;
+  template <typename Self, typename Io>
+  static void Fields(Self& h, const Io& io) {
+    io(kSignatureAt, h.signature);
+    io(kFileSizeAt, h.file_size);
+    io(kPixelsAt, h.pixels);
   }
   template <typename Buffer>
   void Append(Buffer& d) const {
-    d.push_back('B');
-    d.push_back('M');
-    Append32(d, file_size);
-    Append32(d, 0);
-    Append32(d, pixels);
+    AppendFields(*this, d);
   }
 };
 
@@ -73,34 +71,24 @@ struct BitmapInfoHeader {
   uint32_t x_pixels_per_metre = 0, y_pixels_per_metre = 0;
   uint32_t colours_used = 0, colours_important = 0;
 
-  static bool Parse(const Bytes& d, uint64_t at, BitmapInfoHeader* h) {
-    if (!d.Has(at, kSize)) return false;
-    h->header_size = d.U32(at + kHeaderSizeAt);
-    h->width = static_cast<int32_t>(d.U32(at + kWidthAt));
-    h->height = static_cast<int32_t>(d.U32(at + kHeightAt));
-    h->planes = d.U16(at + kPlanesAt);
-    h->bit_count = d.U16(at + kBitCountAt);
-    h->compression = d.U32(at + kCompressionAt);
-    h->image_size = d.U32(at + kImageSizeAt);
-    h->x_pixels_per_metre = d.U32(at + kXPixelsPerMetreAt);
-    h->y_pixels_per_metre = d.U32(at + kYPixelsPerMetreAt);
-    h->colours_used = d.U32(at + kColoursUsedAt);
-    h->colours_important = d.U32(at + kColoursImportantAt);
-    return true;
+  template <typename Self, typename Io>
+  static void Fields(Self& h, const Io& io) {
+    io(kHeaderSizeAt, h.header_size);
+    io(kWidthAt, h.width);
+    io(kHeightAt, h.height);
+    io(kPlanesAt, h.planes);
+    io(kBitCountAt, h.bit_count);
+    io(kCompressionAt, h.compression);
+    io(kImageSizeAt, h.image_size);
+    io(kXPixelsPerMetreAt, h.x_pixels_per_metre);
+    io(kYPixelsPerMetreAt, h.y_pixels_per_metre);
+    io(kColoursUsedAt, h.colours_used);
+    io(kColoursImportantAt, h.colours_important);
   }
+  static bool Parse(const Bytes& d, uint64_t at, BitmapInfoHeader* h) { return ParseFields(d, at, kSize, h); }
   template <typename Buffer>
   void Append(Buffer& d) const {
-    Append32(d, header_size);
-    Append32(d, static_cast<uint32_t>(width));
-    Append32(d, static_cast<uint32_t>(height));
-    Append16(d, planes);
-    Append16(d, bit_count);
-    Append32(d, compression);
-    Append32(d, image_size);
-    Append32(d, x_pixels_per_metre);
-    Append32(d, y_pixels_per_metre);
-    Append32(d, colours_used);
-    Append32(d, colours_important);
+    AppendFields(*this, d);
   }
 };
 

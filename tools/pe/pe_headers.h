@@ -1,7 +1,8 @@
 // The structures of a 32-bit (or 64-bit) PE file, field by field: each
-// one's offsets within it named once, a Parse that checks its bounds once
-// and reads its fields, and a Write that puts the fields it holds back in
-// place (what it does not hold stays as it is). Portable, no Win32.
+// one's offsets within it named once and listed once in its Fields(), a
+// Parse that checks its bounds once and reads the fields, and a Write that
+// puts the fields it holds back in place (what it does not hold stays as it
+// is). Portable, no Win32.
 #pragma once
 
 #include <cstdint>
@@ -22,21 +23,24 @@ constexpr uint32_t kDirectoryCount = 16;  // the table as linkers write it
 // The MZ header: its signature and where the PE signature lies.
 struct DosHeader {
   static constexpr uint64_t kSize = 64;
-  static constexpr uint64_t kNtOffsetAt = 0x3C;  // e_lfanew
+  static constexpr uint64_t kSignatureAt = 0, kNtOffsetAt = 0x3C;  // e_magic, e_lfanew
+  static constexpr uint16_t kMz = 'M' | 'Z' << 8;
 
+  uint16_t signature = kMz;
   uint32_t nt_offset = 0;
 
+  template <typename Self, typename Io>
+  static void Fields(Self& h, const Io& io) {
+    io(kSignatureAt, h.signature);
+    io(kNtOffsetAt, h.nt_offset);
+  }
   // False when the file is shorter than the header or does not start "MZ".
   static bool Parse(const Bytes& d, DosHeader* h) {
-    if (d.Size() < kSize || d.U8(0) != 'M' || d.U8(1) != 'Z') return false;
-    h->nt_offset = d.U32(kNtOffsetAt);
-    return true;
+    return d.Size() >= kSize && ParseFields(d, 0, kSize, h) && h->signature == kMz;
   }
   template <typename Buffer>
   void Write(Buffer& d) const {
-    d[0] = 'M';
-    d[1] = 'Z';
-    Put32(d, kNtOffsetAt, nt_offset);
+    WriteFields(*this, d, 0);
   }
 };
 
@@ -56,26 +60,20 @@ struct FileHeader {
   uint16_t optional_size = 0;
   uint16_t characteristics = 0;
 
-  static bool Parse(const Bytes& d, uint64_t at, FileHeader* h) {
-    if (!d.Has(at, kSize)) return false;
-    h->machine = d.U16(at + kMachineAt);
-    h->section_count = d.U16(at + kSectionCountAt);
-    h->time_stamp = d.U32(at + kTimeStampAt);
-    h->symbol_table = d.U32(at + kSymbolTableAt);
-    h->symbol_count = d.U32(at + kSymbolCountAt);
-    h->optional_size = d.U16(at + kOptionalSizeAt);
-    h->characteristics = d.U16(at + kCharacteristicsAt);
-    return true;
+  template <typename Self, typename Io>
+  static void Fields(Self& h, const Io& io) {
+    io(kMachineAt, h.machine);
+    io(kSectionCountAt, h.section_count);
+    io(kTimeStampAt, h.time_stamp);
+    io(kSymbolTableAt, h.symbol_table);
+    io(kSymbolCountAt, h.symbol_count);
+    io(kOptionalSizeAt, h.optional_size);
+    io(kCharacteristicsAt, h.characteristics);
   }
+  static bool Parse(const Bytes& d, uint64_t at, FileHeader* h) { return ParseFields(d, at, kSize, h); }
   template <typename Buffer>
   void Write(Buffer& d, uint64_t at) const {
-    Put16(d, at + kMachineAt, machine);
-    Put16(d, at + kSectionCountAt, section_count);
-    Put32(d, at + kTimeStampAt, time_stamp);
-    Put32(d, at + kSymbolTableAt, symbol_table);
-    Put32(d, at + kSymbolCountAt, symbol_count);
-    Put16(d, at + kOptionalSizeAt, optional_size);
-    Put16(d, at + kCharacteristicsAt, characteristics);
+    WriteFields(*this, d, at);
   }
 };
 
@@ -102,33 +100,29 @@ struct OptionalHeader {
   // The header with a whole data directory of kDirectoryCount entries.
   uint64_t FullSize() const { return DirectoriesAt() + 8ull * kDirectoryCount; }
 
+  // The magic first: where the directory count lies depends on it.
+  template <typename Self, typename Io>
+  static void Fields(Self& h, const Io& io) {
+    io(kMagicAt, h.magic);
+    io(kInitialisedDataAt, h.initialised_data);
+    io(kSectionAlignmentAt, h.section_alignment);
+    io(kFileAlignmentAt, h.file_alignment);
+    io(kImageSizeAt, h.image_size);
+    io(kHeadersSizeAt, h.headers_size);
+    io(kChecksumAt, h.checksum);
+    io(kSubsystemAt, h.subsystem);
+    io(h.DirectoryCountAt(), h.directory_count);
+  }
   // The magic whenever it is there; the rest, and true, when the header
   // is there through its directory count.
   static bool Parse(const Bytes& d, uint64_t at, OptionalHeader* h) {
     if (!d.Has(at, 2)) return false;
     h->magic = d.U16(at + kMagicAt);
-    if (!d.Has(at, h->DirectoriesAt())) return false;
-    h->initialised_data = d.U32(at + kInitialisedDataAt);
-    h->section_alignment = d.U32(at + kSectionAlignmentAt);
-    h->file_alignment = d.U32(at + kFileAlignmentAt);
-    h->image_size = d.U32(at + kImageSizeAt);
-    h->headers_size = d.U32(at + kHeadersSizeAt);
-    h->checksum = d.U32(at + kChecksumAt);
-    h->subsystem = d.U16(at + kSubsystemAt);
-    h->directory_count = d.U32(at + h->DirectoryCountAt());
-    return true;
+    return ParseFields(d, at, h->DirectoriesAt(), h);
   }
   template <typename Buffer>
   void Write(Buffer& d, uint64_t at) const {
-    Put16(d, at + kMagicAt, magic);
-    Put32(d, at + kInitialisedDataAt, initialised_data);
-    Put32(d, at + kSectionAlignmentAt, section_alignment);
-    Put32(d, at + kFileAlignmentAt, file_alignment);
-    Put32(d, at + kImageSizeAt, image_size);
-    Put32(d, at + kHeadersSizeAt, headers_size);
-    Put32(d, at + kChecksumAt, checksum);
-    Put16(d, at + kSubsystemAt, subsystem);
-    Put32(d, at + DirectoryCountAt(), directory_count);
+    WriteFields(*this, d, at);
   }
 };
 
@@ -139,16 +133,15 @@ struct DataDirectory {
 
   uint32_t address = 0, size = 0;
 
-  static bool Parse(const Bytes& d, uint64_t at, DataDirectory* e) {
-    if (!d.Has(at, kSize)) return false;
-    e->address = d.U32(at + kAddressAt);
-    e->size = d.U32(at + kSizeAt);
-    return true;
+  template <typename Self, typename Io>
+  static void Fields(Self& e, const Io& io) {
+    io(kAddressAt, e.address);
+    io(kSizeAt, e.size);
   }
+  static bool Parse(const Bytes& d, uint64_t at, DataDirectory* e) { return ParseFields(d, at, kSize, e); }
   template <typename Buffer>
   void Write(Buffer& d, uint64_t at) const {
-    Put32(d, at + kAddressAt, address);
-    Put32(d, at + kSizeAt, size);
+    WriteFields(*this, d, at);
   }
 };
 
@@ -180,25 +173,19 @@ struct SectionHeader {
   // The span the section takes in memory.
   uint32_t MemorySize() const { return virtual_size ? virtual_size : raw_size; }
 
-  static bool Parse(const Bytes& d, uint64_t at, SectionHeader* s) {
-    if (!d.Has(at, kSize)) return false;
-    for (uint32_t i = 0; i < kNameSize; ++i) s->raw_name[i] = static_cast<char>(d.U8(at + kNameAt + i));
-    s->virtual_size = d.U32(at + kVirtualSizeAt);
-    s->virtual_address = d.U32(at + kVirtualAddressAt);
-    s->raw_size = d.U32(at + kRawSizeAt);
-    s->raw_offset = d.U32(at + kRawOffsetAt);
-    s->characteristics = d.U32(at + kCharacteristicsAt);
-    return true;
+  template <typename Self, typename Io>
+  static void Fields(Self& s, const Io& io) {
+    io(kNameAt, s.raw_name);
+    io(kVirtualSizeAt, s.virtual_size);
+    io(kVirtualAddressAt, s.virtual_address);
+    io(kRawSizeAt, s.raw_size);
+    io(kRawOffsetAt, s.raw_offset);
+    io(kCharacteristicsAt, s.characteristics);
   }
+  static bool Parse(const Bytes& d, uint64_t at, SectionHeader* s) { return ParseFields(d, at, kSize, s); }
   template <typename Buffer>
   void Write(Buffer& d, uint64_t at) const {
-    using Byte = typename Buffer::value_type;
-    for (uint32_t i = 0; i < kNameSize; ++i) d[at + kNameAt + i] = static_cast<Byte>(raw_name[i]);
-    Put32(d, at + kVirtualSizeAt, virtual_size);
-    Put32(d, at + kVirtualAddressAt, virtual_address);
-    Put32(d, at + kRawSizeAt, raw_size);
-    Put32(d, at + kRawOffsetAt, raw_offset);
-    Put32(d, at + kCharacteristicsAt, characteristics);
+    WriteFields(*this, d, at);
   }
 };
 
@@ -210,16 +197,15 @@ struct ResourceDirectory {
 
   uint16_t named = 0, ids = 0;
 
-  static bool Parse(const Bytes& d, uint64_t at, ResourceDirectory* r) {
-    if (!d.Has(at, kSize)) return false;
-    r->named = d.U16(at + kNamedCountAt);
-    r->ids = d.U16(at + kIdCountAt);
-    return true;
+  template <typename Self, typename Io>
+  static void Fields(Self& r, const Io& io) {
+    io(kNamedCountAt, r.named);
+    io(kIdCountAt, r.ids);
   }
+  static bool Parse(const Bytes& d, uint64_t at, ResourceDirectory* r) { return ParseFields(d, at, kSize, r); }
   template <typename Buffer>
   void Write(Buffer& d, uint64_t at) const {
-    Put16(d, at + kNamedCountAt, named);
-    Put16(d, at + kIdCountAt, ids);
+    WriteFields(*this, d, at);
   }
 };
 
@@ -237,16 +223,15 @@ struct ResourceEntry {
   bool IsDirectory() const { return (target & kHighBit) != 0; }
   uint32_t Offset() const { return target & ~kHighBit; }
 
-  static bool Parse(const Bytes& d, uint64_t at, ResourceEntry* e) {
-    if (!d.Has(at, kSize)) return false;
-    e->name = d.U32(at + kNameAt);
-    e->target = d.U32(at + kTargetAt);
-    return true;
+  template <typename Self, typename Io>
+  static void Fields(Self& e, const Io& io) {
+    io(kNameAt, e.name);
+    io(kTargetAt, e.target);
   }
+  static bool Parse(const Bytes& d, uint64_t at, ResourceEntry* e) { return ParseFields(d, at, kSize, e); }
   template <typename Buffer>
   void Write(Buffer& d, uint64_t at) const {
-    Put32(d, at + kNameAt, name);
-    Put32(d, at + kTargetAt, target);
+    WriteFields(*this, d, at);
   }
 };
 
@@ -258,20 +243,18 @@ struct ResourceDataEntry {
 
   uint32_t address = 0, size = 0, code_page = 0;
 
+  template <typename Self, typename Io>
+  static void Fields(Self& e, const Io& io) {
+    io(kAddressAt, e.address);
+    io(kSizeAt, e.size);
+    io(kCodePageAt, e.code_page);
+  }
   // Checks what the loader reads; the code page reads as 0 where the bytes
   // end.
-  static bool Parse(const Bytes& d, uint64_t at, ResourceDataEntry* e) {
-    if (!d.Has(at, kLoaderReads)) return false;
-    e->address = d.U32(at + kAddressAt);
-    e->size = d.U32(at + kSizeAt);
-    e->code_page = d.U32(at + kCodePageAt);
-    return true;
-  }
+  static bool Parse(const Bytes& d, uint64_t at, ResourceDataEntry* e) { return ParseFields(d, at, kLoaderReads, e); }
   template <typename Buffer>
   void Write(Buffer& d, uint64_t at) const {
-    Put32(d, at + kAddressAt, address);
-    Put32(d, at + kSizeAt, size);
-    Put32(d, at + kCodePageAt, code_page);
+    WriteFields(*this, d, at);
   }
 };
 
@@ -286,18 +269,16 @@ struct CertificateHeader {
   uint32_t length = 0;  // the entry's bytes, this header included
   uint16_t revision = 0, type = 0;
 
-  static bool Parse(const Bytes& d, uint64_t at, CertificateHeader* h) {
-    if (!d.Has(at, kSize)) return false;
-    h->length = d.U32(at + kLengthAt);
-    h->revision = d.U16(at + kRevisionAt);
-    h->type = d.U16(at + kTypeAt);
-    return true;
+  template <typename Self, typename Io>
+  static void Fields(Self& h, const Io& io) {
+    io(kLengthAt, h.length);
+    io(kRevisionAt, h.revision);
+    io(kTypeAt, h.type);
   }
+  static bool Parse(const Bytes& d, uint64_t at, CertificateHeader* h) { return ParseFields(d, at, kSize, h); }
   template <typename Buffer>
   void Write(Buffer& d, uint64_t at) const {
-    Put32(d, at + kLengthAt, length);
-    Put16(d, at + kRevisionAt, revision);
-    Put16(d, at + kTypeAt, type);
+    WriteFields(*this, d, at);
   }
 };
 
