@@ -34,12 +34,12 @@ inline std::vector<uint8_t> PackedDib(int32_t width, int32_t height, uint16_t bi
 inline std::vector<uint8_t> PackedCoreDib(uint16_t width, uint16_t height, uint16_t bits,
                                           const std::vector<uint8_t>& table,
                                           const std::vector<uint8_t>& rows) {
+  pe::BitmapCoreHeader header;
+  header.width = width;
+  header.height = height;
+  header.bit_count = bits;
   std::vector<uint8_t> d;
-  pe::Append32(d, 12);
-  pe::Append16(d, width);
-  pe::Append16(d, height);
-  pe::Append16(d, 1);
-  pe::Append16(d, bits);
+  header.Append(d);
   d.insert(d.end(), table.begin(), table.end());
   d.insert(d.end(), rows.begin(), rows.end());
   return d;

@@ -199,8 +199,9 @@ std::string CheckPixelOffset(uint32_t offset, uint64_t headers_end, uint64_t col
 // A run-length encoded BMP (8 or 4 bits) as the same picture uncompressed
 // at 8 bits, which stb_image reads.
 std::string ExpandRle(const std::string& d, uint32_t header, int bits, uint32_t colours, std::string* plain) {
-  const uint32_t offset = pe::Bytes::Of(d).U32(10);
-  const int32_t height = static_cast<int32_t>(pe::Bytes::Of(d).U32(22));
+  const pe::Bytes b = pe::Bytes::Of(d);
+  const uint32_t offset = b.U32(pe::BitmapFileHeader::kPixelsAt);
+  const int32_t height = static_cast<int32_t>(b.U32(pe::BitmapFileHeader::kSize + pe::BitmapInfoHeader::kHeightAt));
   if (height < 0) return "the BMP is damaged (a run-length encoded picture stored top-down)";
   const uint64_t table = 14ull + header;
   const std::string fault = CheckPixelOffset(offset, table, colours, table + 4ull * colours);
@@ -266,23 +267,30 @@ std::string ExpandRle(const std::string& d, uint32_t header, int bits, uint32_t 
 
 // The BMP's header checked; a run-length encoded one expanded into *plain.
 std::string CheckBmp(const std::string& d, std::string* plain) {
-  if (d.size() < 14 + 16) return "the BMP is damaged (too short for its headers)";
-  const uint32_t header = pe::Bytes::Of(d).U32(14);
+  constexpr uint64_t kInfo = pe::BitmapFileHeader::kSize;  // where the info header starts
+  if (d.size() < kInfo + 16) return "the BMP is damaged (too short for its headers)";
+  const pe::Bytes b = pe::Bytes::Of(d);
+  const uint32_t header = b.U32(kInfo + pe::BitmapInfoHeader::kHeaderSizeAt);
   if ((header != 12 && header != 40 && header != 52 && header != 56 && header != 108 && header != 124) ||
       14ull + header > d.size())
     return Format("the BMP has an unknown or cut-short header (%llu bytes)", header);
   int32_t width, height;
   uint32_t bits, compression = 0, used = 0;
-  if (header == 12) {
-    width = static_cast<int32_t>(pe::Bytes::Of(d).U16(18));
-    height = static_cast<int32_t>(pe::Bytes::Of(d).U16(20));
-    bits = pe::Bytes::Of(d).U16(24);
+  // The header is there, whole: checked above.
+  if (header == pe::BitmapCoreHeader::kSize) {
+    pe::BitmapCoreHeader core;
+    pe::BitmapCoreHeader::Parse(b, kInfo, &core);
+    width = core.width;
+    height = core.height;
+    bits = core.bit_count;
   } else {
-    width = static_cast<int32_t>(pe::Bytes::Of(d).U32(18));
-    height = static_cast<int32_t>(pe::Bytes::Of(d).U32(22));
-    bits = pe::Bytes::Of(d).U16(28);
-    compression = pe::Bytes::Of(d).U32(30);
-    used = pe::Bytes::Of(d).U32(46);
+    pe::BitmapInfoHeader info;
+    pe::BitmapInfoHeader::Parse(b, kInfo, &info);
+    width = info.width;
+    height = info.height;
+    bits = info.bit_count;
+    compression = info.compression;
+    used = info.colours_used;
   }
   const long shown_height = height < 0 ? -static_cast<long>(height) : height;
   if (width != sheet::kWidth || shown_height != sheet::kHeight)
@@ -303,7 +311,7 @@ std::string CheckBmp(const std::string& d, std::string* plain) {
                   static_cast<long>(compression));
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
     return Format("the BMP is damaged (%lld bits per pixel)", static_cast<long>(bits));
-  const uint32_t offset = pe::Bytes::Of(d).U32(10);
+  const uint32_t offset = b.U32(pe::BitmapFileHeader::kPixelsAt);
   // An OS/2 header's table is as long as the offset leaves room for.
   const uint32_t colours = bits <= 8 && header != 12 ? (used ? used : 1u << bits) : 0;
   if (bits <= 8 && colours > (1u << bits))

@@ -92,6 +92,30 @@ struct BitmapInfoHeader {
   }
 };
 
+// BITMAPCOREHEADER, the old 12-byte header: 16-bit sizes, no compression.
+struct BitmapCoreHeader {
+  static constexpr uint64_t kSize = 12;
+  static constexpr uint64_t kHeaderSizeAt = 0, kWidthAt = 4, kHeightAt = 6, kPlanesAt = 8, kBitCountAt = 10;
+
+  uint32_t header_size = kSize;
+  uint16_t width = 0, height = 0;
+  uint16_t planes = 1, bit_count = 0;
+
+  template <typename Self, typename Io>
+  static void Fields(Self& h, const Io& io) {
+    io(kHeaderSizeAt, h.header_size);
+    io(kWidthAt, h.width);
+    io(kHeightAt, h.height);
+    io(kPlanesAt, h.planes);
+    io(kBitCountAt, h.bit_count);
+  }
+  static bool Parse(const Bytes& d, uint64_t at, BitmapCoreHeader* h) { return ParseFields(d, at, kSize, h); }
+  template <typename Buffer>
+  void Append(Buffer& d) const {
+    AppendFields(*this, d);
+  }
+};
+
 // The card sheet's header as the kit writes it.
 inline BitmapInfoHeader CardSheetHeader() {
   BitmapInfoHeader h;

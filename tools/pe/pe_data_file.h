@@ -24,10 +24,10 @@ enum class Found {
 
 // The headers the loader reads before it looks anything up.
 struct Headers {
-  uint64_t nt = 0;        // file offset of "PE\0\0"
-  uint64_t optional_at = 0;
-  FileHeader file;        // section_count as it says, table or no table
-  OptionalHeader optional;  // read through its directory count
+  uint64_t nt = 0;             // file offset of "PE\0\0"
+  uint64_t optional_at = 0;    // file offset of the optional header
+  FileHeader file;             // section_count as it says, table or no table
+  OptionalHeader optional;     // read through its directory count
   uint64_t section_table = 0;  // file offset
   uint64_t directories = 0;    // file offset of the data directory
 };
