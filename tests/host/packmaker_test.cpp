@@ -75,6 +75,9 @@ TEST(PackmakerDescription, GoodDescriptionsAreRead) {
     std::string text;
     const char* title;
   };
+  const std::string every_field_quoted =
+      "[Pack]\nNumber=\"77\" ; slot\nTitle=\"Ice ;Fire\" ; name\nTitleCyr=\"\xD0\x97 ;\xD0\x97\" ; name\n"
+      "Sheet=\"sheet.png\" ; picture\n";
   const Case cases[] = {
       {"hostile but allowed title", Ini("9", "Ice;Fire #1 $ ' & % x"), "Ice;Fire #1 $ ' & % x"},
       {"quoted, spaces kept", Ini("9", "\"Two  Words\""), "Two  Words"},
@@ -84,10 +87,7 @@ TEST(PackmakerDescription, GoodDescriptionsAreRead) {
       {"quoted, ' ;' kept", Ini("9", "\"Rock ;Roll\""), "Rock ;Roll"},
       {"quoted, ' ; ' kept, then a comment", Ini("9", "\"Rock ; Roll\" ; the Latin name"), "Rock ; Roll"},
       {"quoted, a comment right after the quote", Ini("9", "\"Rock\";the Latin name"), "Rock"},
-      {"quoted on every line, each with a comment",
-       "[Pack]\nNumber=\"9\" ; slot\nTitle=\"Ice ;Fire\" ; name\nTitleCyr=\"\xD0\x97 ;\xD0\x97\" ; name\n"
-       "Sheet=\"sheet.png\" ; picture\n",
-       "Ice ;Fire"},
+      {"quoted on every line, each with a comment", every_field_quoted, "Ice ;Fire"},
       {"a byte order mark and CR LF line ends, as Windows editors save",
        "\xEF\xBB\xBF[pack]\r\nnumber = 12\r\nTITLE=Winter\r\nTitleCyr=\xD0\x97\r\nSheet=Sheet.PNG\r\n", "Winter"},
       {"comments and blank lines", "; a pack\n# more\n\n" + Ini(), "Frostmere"},
@@ -100,6 +100,11 @@ TEST(PackmakerDescription, GoodDescriptionsAreRead) {
     ASSERT_EQ(Parse(c.text, &read), std::vector<std::string>());
     EXPECT_EQ(read.title, c.title);
   }
+  // Quotes work alike in every field: each value whole, its comment gone.
+  ASSERT_EQ(Parse(every_field_quoted, &d), std::vector<std::string>());
+  EXPECT_EQ(d.number, 77);
+  EXPECT_EQ(d.title_cyr, "\xC7 ;\xC7");
+  EXPECT_EQ(d.sheet, "pack/sheet.png");
 }
 
 TEST(PackmakerDescription, EveryBadDescriptionIsRefusedNamingFileLineAndField) {
