@@ -25,7 +25,8 @@ file(GLOB HOST_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*_test.cpp
 foreach(test_src ${HOST_TESTS})
   get_filename_component(name ${test_src} NAME_WE)
   add_executable(host_${name} ${test_src})
-  target_link_libraries(host_${name} velmorine_portable gtest_main)
+  # The kit's file formats (tools/pe), which the test helpers lay files out with.
+  target_link_libraries(host_${name} velmorine_portable pe_format gtest_main)
   target_compile_definitions(host_${name} PRIVATE VELMORINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_test(NAME host.${name} COMMAND host_${name})
   set_tests_properties(host.${name} PROPERTIES TIMEOUT 120

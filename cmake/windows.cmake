@@ -129,7 +129,8 @@ file(GLOB WINE_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/
 set(QUIET_DEBUG_STRING ${CMAKE_SOURCE_DIR}/tests/support/quiet_debug_string_win.cpp)
 list(REMOVE_ITEM WINE_TEST_SUPPORT ${QUIET_DEBUG_STRING})
 add_library(velmorine_test_support STATIC ${WINE_TEST_SUPPORT})
-target_link_libraries(velmorine_test_support PUBLIC velmorine gtest)
+# The kit's file formats (tools/pe), which the test helpers lay files out with.
+target_link_libraries(velmorine_test_support PUBLIC velmorine pe_format gtest)
 target_include_directories(velmorine_test_support PUBLIC ${TESTS_INCLUDE_ROOT})
 target_compile_definitions(velmorine_test_support PUBLIC ${TOOL_API})
 
@@ -148,7 +149,6 @@ foreach(test_src ${WINE_TESTS} ${E2E_TESTS})
   set_tests_properties(${kind}.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${WINE_TEST_TIMEOUT} RESOURCE_LOCK wine)
 endforeach()
 
-target_link_libraries(wine_packcheck_loader_test packcheck_core)
 target_link_libraries(wine_exe_image_test version)
 
 # The text comparison runs twice: under the C locale, which Wine reads as

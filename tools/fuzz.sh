@@ -13,6 +13,8 @@ corpus=$out/corpus-$target
 mkdir -p "$corpus"
 sanitizers=fuzzer,address,undefined
 flags=(-std=c++17 -g -O1 -I. "-fsanitize=$sanitizers" -fno-sanitize-recover=all)
+# The kit's file formats, which both tools read with.
+pe_format=(tools/pe/*.cpp)
 
 case $target in
   dictionary)
@@ -28,8 +30,8 @@ case $target in
     options=(-dict=tests/fuzz/dictionary.dict -max_len=4096)
     ;;
   packcheck)
-    clang++ "${flags[@]}" tests/fuzz/packcheck_fuzz.cpp tools/packcheck/pe_data_file.cpp tools/packcheck/pack_image.cpp \
-      tools/packcheck/signature_table.cpp -o "$out/packcheck_fuzz"
+    clang++ "${flags[@]}" tests/fuzz/packcheck_fuzz.cpp "${pe_format[@]}" tools/packcheck/signature_table.cpp \
+      -o "$out/packcheck_fuzz"
     # Real pack files seed it too: every installer the build made.
     for exe in build/bin/*Setup.exe; do [ -f "$exe" ] && cp -n "$exe" "$corpus/"; done
     options=(-max_len=1000000)
@@ -45,8 +47,8 @@ case $target in
     clang++ -std=c++17 -g -O1 -w "${zero_init[@]}" -fsanitize=fuzzer-no-link -I"$out/stb" \
       -c tools/packmaker/stb_image_impl.cpp -o "$out/stb_image.o"
     clang++ "${flags[@]}" -I"$out/stb" tests/fuzz/packmaker_fuzz.cpp tools/packmaker/description.cpp \
-      tools/packmaker/text_codes.cpp tools/packmaker/picture.cpp tools/packcheck/pack_image.cpp \
-      tools/packcheck/pe_data_file.cpp identity/identity_record.cpp "$out/stb_image.o" -o "$out/packmaker_fuzz"
+      tools/packmaker/text_codes.cpp tools/packmaker/picture.cpp "${pe_format[@]}" identity/identity_record.cpp \
+      "$out/stb_image.o" -o "$out/packmaker_fuzz"
     # Seeds: a description and the committed sheet as PNG and as BMP.
     printf '\001[Pack]\nNumber=9\nTitle=Frost\nTitleCyr=\320\244\nSheet=s.png\n' >"$corpus/description"
     { printf '\000'; cat ui/art/pack_preview.png; } >"$corpus/png"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dib_format.h"
+#include "tools/pe/card_sheet.h"
 
 // Empty, and the calling test failed, when the file cannot be read.
 inline std::vector<uint8_t> ReadShippedCardSheet() {
@@ -26,25 +27,27 @@ inline std::vector<uint8_t> ReadShippedCardSheet() {
 // zeros after the rows.
 inline void ExpectTheAgreedCardSheetFormat(const std::vector<uint8_t>& d) {
   ASSERT_EQ(d.size(), 246838u);
+  pe::BitmapInfoHeader h;
+  ASSERT_TRUE(pe::BitmapInfoHeader::Parse(pe::Bytes(d.data(), d.size()), 0, &h));
   struct Field {
     const char* name;
-    size_t offset;
-    int size;  // 2 or 4 bytes
-    uint32_t expected;
+    int64_t value;
+    int64_t expected;
   };
   const Field fields[] = {
-      {"header size", 0, 4, 40},           {"width", 4, 4, 639},
-      {"height (bottom-up)", 8, 4, 384},   {"planes", 12, 2, 1},
-      {"bits per pixel", 14, 2, 8},        {"compression", 16, 4, 0},
-      {"image size", 20, 4, 245760},       {"x pixels per metre", 24, 4, 3780},
-      {"y pixels per metre", 28, 4, 3780}, {"colours used", 32, 4, 0},
-      {"colours important", 36, 4, 0},
+      {"header size", h.header_size, 40},
+      {"width", h.width, 639},
+      {"height (bottom-up)", h.height, 384},
+      {"planes", h.planes, 1},
+      {"bits per pixel", h.bit_count, 8},
+      {"compression", h.compression, 0},
+      {"image size", h.image_size, 245760},
+      {"x pixels per metre", h.x_pixels_per_metre, 3780},
+      {"y pixels per metre", h.y_pixels_per_metre, 3780},
+      {"colours used", h.colours_used, 0},
+      {"colours important", h.colours_important, 0},
   };
-  for (const Field& f : fields) {
-    uint32_t value = 0;
-    for (int i = f.size - 1; i >= 0; --i) value = value << 8 | d[f.offset + static_cast<size_t>(i)];
-    EXPECT_EQ(value, f.expected) << f.name;
-  }
+  for (const Field& f : fields) EXPECT_EQ(f.value, f.expected) << f.name;
   for (size_t i = 40 + 1024 + 245760; i < d.size(); ++i) EXPECT_EQ(d[i], 0) << "trailing byte " << i;
 
   DibLayout l;

@@ -20,6 +20,7 @@
 #include "tests/support/packs_under_test_win.h"
 #include "tests/support/product_key_win.h"
 #include "tests/support/scratch_dir_win.h"
+#include "tools/pe/pe_data_file.h"
 
 namespace {
 
@@ -40,17 +41,13 @@ std::string InstallFolderFor(const std::string& installer) {
   return Backslashed(VELMORINE_BUILD_DIR) + "\\installed\\" + tag + "\\";
 }
 
-uint32_t Le32(const std::string& d, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(d[at + i]);
-  return v;
-}
-
-// A byte in the middle of the first section, the code.
+// A byte in the middle of the first section, the code; 0, the MZ header,
+// when the image has no sections to read.
 size_t CodeOffset(const std::string& image) {
-  const size_t pe = Le32(image, 0x3C);
-  const size_t first_section = pe + 24 + (Le32(image, pe + 20) & 0xFFFF);
-  return Le32(image, first_section + 20) + Le32(image, first_section + 16) / 2;
+  pe::DataFile file(reinterpret_cast<const uint8_t*>(image.data()), image.size());
+  pe::SectionHeader code;
+  if (!file.ReadHeaders().empty() || file.SectionAt(0, &code) != pe::Found::kYes) return 0;
+  return code.raw_offset + code.raw_size / 2;
 }
 
 // What packcheck says of a file, without the file's name.

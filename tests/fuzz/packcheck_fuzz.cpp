@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tools/packcheck/pack_image.h"
+#include "tools/pe/pack_image.h"
 #include "tools/packcheck/signature_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

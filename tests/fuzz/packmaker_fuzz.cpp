@@ -9,10 +9,10 @@
 #include <string>
 
 #include "identity/identity_record.h"
-#include "tools/packcheck/pack_image.h"
 #include "tools/packmaker/description.h"
 #include "tools/packmaker/picture.h"
 #include "tools/packmaker/text_codes.h"
+#include "tools/pe/pack_image.h"
 
 namespace {
 

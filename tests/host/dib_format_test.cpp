@@ -72,7 +72,7 @@ TEST(DibFormat, RejectsHeadersThatDoNotDescribeABitmapWithinTheData) {
     std::vector<uint8_t> data;
   };
   auto with = [](std::vector<uint8_t> d, size_t at, uint32_t v, bool wide) {
-    if (wide) PutLE32(d, at, v); else PutLE16(d, at, static_cast<uint16_t>(v));
+    if (wide) pe::Put32(d, at, v); else pe::Put16(d, at, static_cast<uint16_t>(v));
     return d;
   };
   auto truncated = [](std::vector<uint8_t> d, size_t by) {

@@ -3,7 +3,8 @@
 // damaged certificate table of a signed one; the command line prints one
 // line per file and exits 0, 1 or 2.
 #include "tools/packcheck/pack_file.h"
-#include "tools/packcheck/pack_image.h"
+#include "tools/pe/card_sheet.h"
+#include "tools/pe/pack_image.h"
 #include "tools/packcheck/signature_table.h"
 
 #include "tests/common/pack_image_builder.h"
@@ -39,20 +40,21 @@ const Bytes& Sheet() {
 std::string Check(const Bytes& d) { return CheckPackImage(d.data(), d.size()); }
 
 // Sheet offsets, from the start of the sheet.
-constexpr size_t kPixels = 40 + 1024;
-size_t PixelAt(int x, int y) { return kPixels + static_cast<size_t>(383 - y) * 640 + x; }
+constexpr size_t kColourTable = pe::BitmapInfoHeader::kSize;
+constexpr size_t kPixels = kColourTable + 4 * sheet::kColours;
+size_t PixelAt(int x, int y) { return kPixels + static_cast<size_t>(sheet::kHeight - 1 - y) * sheet::kStride + x; }
 
 void FillCell(PackImage& im, int row, int column, uint8_t index) {
-  for (int y = row * 96; y < (row + 1) * 96; ++y)
-    for (int x = column * 71; x < (column + 1) * 71; ++x) im.bytes[im.sheet + PixelAt(x, y)] = index;
+  for (int y = row * sheet::kCellHeight; y < (row + 1) * sheet::kCellHeight; ++y)
+    for (int x = column * sheet::kCellWidth; x < (column + 1) * sheet::kCellWidth; ++x) im.bytes[im.sheet + PixelAt(x, y)] = index;
 }
 
 TEST(PackCheck, TheSheetAndAnImageCarryingItPass) {
-  ASSERT_EQ(Sheet().size(), 246838u);
+  ASSERT_EQ(Sheet().size(), sheet::kResourceSize);
   EXPECT_EQ(CheckCardSheet(Sheet().data(), Sheet().size()), "");
   EXPECT_EQ(Check(BuildPackImage(Sheet()).bytes), "");
   // The 14 bytes after the rows are optional.
-  Bytes bare(Sheet().begin(), Sheet().end() - 14);
+  Bytes bare(Sheet().begin(), Sheet().end() - sheet::kTrailer);
   EXPECT_EQ(CheckCardSheet(bare.data(), bare.size()), "");
 }
 
@@ -67,138 +69,138 @@ TEST(PackCheck, EachBrokenCopyIsRefusedWithItsFault) {
       {"empty file", [](PackImage& im) { im.bytes.clear(); }, "the file is empty"},
       {"no MZ", [](PackImage& im) { im.bytes[0] = 'Z'; }, "not a Windows program (no MZ header)"},
       {"tiny file", [](PackImage& im) { im.bytes.resize(20); }, "not a Windows program (no MZ header)"},
-      {"PE offset past the end", [](PackImage& im) { PutLE32(im.bytes, 0x3C, 0xFFFFFFF0u); },
+      {"PE offset past the end", [](PackImage& im) { pe::Put32(im.bytes, pe::DosHeader::kNtOffsetAt, 0xFFFFFFF0u); },
        "not a Windows program: its PE header offset (4294967280) lies past the end of the file"},
       {"no PE signature", [](PackImage& im) { im.bytes[im.pe + 1] = 'X'; },
        "not a 32-bit Windows program (no PE signature)"},
       // The 64-bit header's data directory lies further on: here it is empty.
-      {"64-bit magic on a 32-bit header", [](PackImage& im) { PutLE16(im.bytes, im.optional, 0x20B); },
+      {"64-bit magic on a 32-bit header", [](PackImage& im) { pe::Put16(im.bytes, im.optional, 0x20B); },
        "the image has no resource directory, so no card sheet"},
-      {"odd magic", [](PackImage& im) { PutLE16(im.bytes, im.optional, 0x107); },
+      {"odd magic", [](PackImage& im) { pe::Put16(im.bytes, im.optional, 0x107); },
        "not a 32-bit PE image (optional header magic 0x107)"},
-      {"two directory entries", [](PackImage& im) { PutLE32(im.bytes, im.optional + 92, 2); },
+      {"two directory entries", [](PackImage& im) { pe::Put32(im.bytes, im.optional + pe::OptionalHeader::kDirectoryCount32At, 2); },
        "the image has no resource directory, so no card sheet"},
       // The section table then starts inside the data directory, whose
       // entry 2 reads as a section over the file's start.
-      {"short optional header", [](PackImage& im) { PutLE16(im.bytes, im.pe + 20, 100); },
+      {"short optional header", [](PackImage& im) { pe::Put16(im.bytes, im.file_header + pe::FileHeader::kOptionalSizeAt, 100); },
        "no bitmap resources: the card sheet must be a bitmap resource named PACK"},
-      {"resource address 0", [](PackImage& im) { PutLE32(im.bytes, im.resource_entry, 0); },
+      {"resource address 0", [](PackImage& im) { pe::Put32(im.bytes, im.resource_entry, 0); },
        "the image has no resources, so no card sheet"},
       {"cut short", [](PackImage& im) { im.bytes.resize(im.bytes.size() - 5000); },
        "the file is cut short: it has ..."},
       // The loader adds address and raw size in 32 bits.
-      {"section raw size wraps", [](PackImage& im) { PutLE32(im.bytes, im.section + 16, 0xFFFFFFFFu); },
+      {"section raw size wraps", [](PackImage& im) { pe::Put32(im.bytes, im.section + pe::SectionHeader::kRawSizeAt, 0xFFFFFFFFu); },
        "the resource directory (address 0x1000) lies in no section of the file"},
-      {"resource directory of 1 byte", [](PackImage& im) { PutLE32(im.bytes, im.resource_entry + 4, 1); },
+      {"resource directory of 1 byte", [](PackImage& im) { pe::Put32(im.bytes, im.resource_entry + pe::DataDirectory::kSizeAt, 1); },
        "the resource directory's size is 1 bytes, less than its root's 16: the loader reads no resources"},
       // Below SizeOfHeaders an address is read as a file offset.
       {"SizeOfHeaders at the file's end",
-       [](PackImage& im) { PutLE32(im.bytes, im.optional + 60, static_cast<uint32_t>(im.bytes.size())); },
+       [](PackImage& im) { pe::Put32(im.bytes, im.optional + pe::OptionalHeader::kHeadersSizeAt, static_cast<uint32_t>(im.bytes.size())); },
        "no bitmap resources: the card sheet must be a bitmap resource named PACK (the resources' address 0x1000 lies "
        "below SizeOfHeaders, 0x3cc00, so the loader reads them at that file offset)"},
       // The first section in the table that spans an address is where the
       // loader reads it.
       {"another section's raw data over the resources",
        [](PackImage& im) {
-         PutLE16(im.bytes, im.pe + 6, 2);
-         std::copy_n(im.bytes.begin() + im.section, 40, im.bytes.begin() + im.section + 40);
-         PutLE32(im.bytes, im.section + 12, 0);
-         PutLE32(im.bytes, im.section + 16, 0x4000);
-         PutLE32(im.bytes, im.section + 20, 0);
+         pe::Put16(im.bytes, im.file_header + pe::FileHeader::kSectionCountAt, 2);
+         std::copy_n(im.bytes.begin() + im.section, pe::SectionHeader::kSize, im.bytes.begin() + im.section + pe::SectionHeader::kSize);
+         pe::Put32(im.bytes, im.section + pe::SectionHeader::kVirtualAddressAt, 0);
+         pe::Put32(im.bytes, im.section + pe::SectionHeader::kRawSizeAt, 0x4000);
+         pe::Put32(im.bytes, im.section + pe::SectionHeader::kRawOffsetAt, 0);
        },
        "no bitmap resources: the card sheet must be a bitmap resource named PACK"},
-      {"root counts its entry as named", [](PackImage& im) { PutLE16(im.bytes, im.tree + 12, 1); },
+      {"root counts its entry as named", [](PackImage& im) { pe::Put16(im.bytes, im.tree + pe::ResourceDirectory::kNamedCountAt, 1); },
        "the resource directory is damaged: the bitmaps' entry is there, but the loader's search does not find it (the "
        "entries are out of order, or miscounted)"},
-      {"PACK counted as an id", [](PackImage& im) { PutLE16(im.bytes, im.names + 12, 1); PutLE16(im.bytes, im.names + 14, 1); },
+      {"PACK counted as an id", [](PackImage& im) { pe::Put16(im.bytes, im.names + pe::ResourceDirectory::kNamedCountAt, 1); pe::Put16(im.bytes, im.names + pe::ResourceDirectory::kIdCountAt, 1); },
        "the resource directory is damaged: PACK's entry is there, but the loader's search does not find it (the "
        "entries are out of order, or miscounted)"},
       // FRIEZE renamed ZZZZZZ now sorts after PACK, but stays first.
       {"names out of order",
        [](PackImage& im) {
          const size_t frieze = im.pack_name - 14;
-         for (int i = 0; i < 6; ++i) PutLE16(im.bytes, frieze + 2 + 2 * i, 'Z');
+         for (int i = 0; i < 6; ++i) pe::Put16(im.bytes, frieze + 2 + 2 * i, 'Z');
        },
        "the resource directory is damaged: PACK's entry is there, but the loader's search does not find it (the "
        "entries are out of order, or miscounted)"},
-      {"resources outside the section", [](PackImage& im) { PutLE32(im.bytes, im.resource_entry, 0x90000); },
+      {"resources outside the section", [](PackImage& im) { pe::Put32(im.bytes, im.resource_entry, 0x90000); },
        "the resource directory (address 0x90000) lies in no section of the file"},
-      {"root claims 65535 entries", [](PackImage& im) { PutLE16(im.bytes, im.tree + 14, 0xFFFF); },
+      {"root claims 65535 entries", [](PackImage& im) { pe::Put16(im.bytes, im.tree + pe::ResourceDirectory::kIdCountAt, 0xFFFF); },
        "the resource directory is damaged: a directory claims 65535 entries, more than the file holds"},
-      {"names claim 131070 entries", [](PackImage& im) { PutLE16(im.bytes, im.names + 12, 0xFFFF); PutLE16(im.bytes, im.names + 14, 0xFFFF); },
+      {"names claim 131070 entries", [](PackImage& im) { pe::Put16(im.bytes, im.names + pe::ResourceDirectory::kNamedCountAt, 0xFFFF); pe::Put16(im.bytes, im.names + pe::ResourceDirectory::kIdCountAt, 0xFFFF); },
        "the resource directory is damaged: a directory claims 131070 entries, more than the file holds"},
-      {"directory offset past the end", [](PackImage& im) { PutLE32(im.bytes, im.type_entry + 4, 0xFFFFFFF8u); },
+      {"directory offset past the end", [](PackImage& im) { pe::Put32(im.bytes, im.type_entry + pe::ResourceEntry::kTargetAt, 0xFFFFFFF8u); },
        "the resource directory is damaged: a directory lies past the end of the file"},
-      {"no bitmaps", [](PackImage& im) { PutLE32(im.bytes, im.type_entry, 3); },
+      {"no bitmaps", [](PackImage& im) { pe::Put32(im.bytes, im.type_entry, 3); },
        "no bitmap resources: the card sheet must be a bitmap resource named PACK"},
-      {"type entry loops to the root", [](PackImage& im) { PutLE32(im.bytes, im.type_entry + 4, 0x80000000u); },
+      {"type entry loops to the root", [](PackImage& im) { pe::Put32(im.bytes, im.type_entry + pe::ResourceEntry::kTargetAt, 0x80000000u); },
        "the resource directory is damaged: it loops back on itself"},
       {"name entry loops to its directory",
-       [](PackImage& im) { PutLE32(im.bytes, im.pack_entry + 4, 0x80000000u | static_cast<uint32_t>(im.names - im.tree)); },
+       [](PackImage& im) { pe::Put32(im.bytes, im.pack_entry + pe::ResourceEntry::kTargetAt, 0x80000000u | static_cast<uint32_t>(im.names - im.tree)); },
        "the resource directory is damaged: it loops back on itself"},
-      {"type entry to data", [](PackImage& im) { PutLE32(im.bytes, im.type_entry + 4, 0x18); },
+      {"type entry to data", [](PackImage& im) { pe::Put32(im.bytes, im.type_entry + pe::ResourceEntry::kTargetAt, 0x18); },
        "the resource directory is damaged: a data entry where a directory belongs"},
-      {"PACK renamed", [](PackImage& im) { im.bytes[im.pack_name + 8] = 'X'; },
+      {"PACK renamed", [](PackImage& im) { im.bytes[im.pack_name + pe::kNameLengthSize + 2 * 3] = 'X'; },
        "no bitmap named PACK (the bitmaps here: FRIEZE, PACX)"},
-      {"PACK lower case", [](PackImage& im) { im.bytes[im.pack_name + 2] = 'p'; },
+      {"PACK lower case", [](PackImage& im) { im.bytes[im.pack_name + pe::kNameLengthSize] = 'p'; },
        "no bitmap named PACK (the bitmaps here: FRIEZE, pACK)"},
-      {"PACK by number", [](PackImage& im) { PutLE32(im.bytes, im.pack_entry, 101); },
+      {"PACK by number", [](PackImage& im) { pe::Put32(im.bytes, im.pack_entry, 101); },
        "no bitmap named PACK (the bitmaps here: FRIEZE, #101)"},
-      {"name past the end", [](PackImage& im) { PutLE32(im.bytes, im.pack_entry, 0xFFFFFFFFu); },
+      {"name past the end", [](PackImage& im) { pe::Put32(im.bytes, im.pack_entry, 0xFFFFFFFFu); },
        "the resource directory is damaged: a resource name lies past the end of the file"},
       // Past the file's end, to the end of its last page, a loader reads zeros.
       {"name running past the end",
        [](PackImage& im) {
          const size_t last = im.bytes.size() - 2;
-         PutLE16(im.bytes, last, 0x7FFF);
-         PutLE32(im.bytes, im.pack_entry, 0x80000000u | static_cast<uint32_t>(last - im.tree));
+         pe::Put16(im.bytes, last, 0x7FFF);
+         pe::Put32(im.bytes, im.pack_entry, 0x80000000u | static_cast<uint32_t>(last - im.tree));
        },
        "the resource directory is damaged: a resource name lies past the end of the file"},
-      {"no languages", [](PackImage& im) { PutLE16(im.bytes, im.languages + 14, 0); },
+      {"no languages", [](PackImage& im) { pe::Put16(im.bytes, im.languages + pe::ResourceDirectory::kIdCountAt, 0); },
        "the bitmap PACK has no data in any language"},
-      {"language entry to a directory", [](PackImage& im) { PutLE32(im.bytes, im.language_entry + 4, 0x80000000u); },
+      {"language entry to a directory", [](PackImage& im) { pe::Put32(im.bytes, im.language_entry + pe::ResourceEntry::kTargetAt, 0x80000000u); },
        "the resource directory is damaged: a directory where the PACK bitmap's data belongs"},
-      {"data entry past the end", [](PackImage& im) { PutLE32(im.bytes, im.language_entry + 4, 0x7FFFFFF0u); },
+      {"data entry past the end", [](PackImage& im) { pe::Put32(im.bytes, im.language_entry + pe::ResourceEntry::kTargetAt, 0x7FFFFFF0u); },
        "the resource directory is damaged: the PACK bitmap's entry lies past the end of the file"},
-      {"data address outside", [](PackImage& im) { PutLE32(im.bytes, im.data_entry, 0x80000); },
+      {"data address outside", [](PackImage& im) { pe::Put32(im.bytes, im.data_entry, 0x80000); },
        "the PACK bitmap's data (246838 bytes at address 0x80000) lies outside the file's sections"},
-      {"data size 4 GiB", [](PackImage& im) { PutLE32(im.bytes, im.data_entry + 4, 0xFFFFFFFFu); },
+      {"data size 4 GiB", [](PackImage& im) { pe::Put32(im.bytes, im.data_entry + pe::ResourceDataEntry::kSizeAt, 0xFFFFFFFFu); },
        "the card sheet is 4294967295 bytes; with 256 colours it must be 246838 ..."},
       {"sheet's rows past the end", [](PackImage& im) { im.bytes.resize(im.sheet + 200000); },
        "the file is cut short: it has 201744 bytes, its card sheet needs 248568 (an incomplete download or copy?)"},
-      {"data size 30", [](PackImage& im) { PutLE32(im.bytes, im.data_entry + 4, 30); },
+      {"data size 30", [](PackImage& im) { pe::Put32(im.bytes, im.data_entry + pe::ResourceDataEntry::kSizeAt, 30); },
        "the card sheet is 30 bytes, shorter than its 40-byte header"},
-      {"core header", [](PackImage& im) { PutLE32(im.bytes, im.sheet, 12); },
+      {"core header", [](PackImage& im) { pe::Put32(im.bytes, im.sheet + pe::BitmapInfoHeader::kHeaderSizeAt, 12); },
        "the card sheet's header is 12 bytes; it must be the 40-byte info header"},
-      {"640 wide", [](PackImage& im) { PutLE32(im.bytes, im.sheet + 4, 640); },
+      {"640 wide", [](PackImage& im) { pe::Put32(im.bytes, im.sheet + pe::BitmapInfoHeader::kWidthAt, 640); },
        "the card sheet is 640 x 384 pixels; it must be 639 x 384 (9 x 4 cells of 71 x 96)"},
-      {"negative width", [](PackImage& im) { PutLE32(im.bytes, im.sheet + 4, 0x80000000u); },
+      {"negative width", [](PackImage& im) { pe::Put32(im.bytes, im.sheet + pe::BitmapInfoHeader::kWidthAt, 0x80000000u); },
        "the card sheet is -2147483648 x 384 pixels; it must be 639 x 384 (9 x 4 cells of 71 x 96)"},
-      {"top-down", [](PackImage& im) { PutLE32(im.bytes, im.sheet + 8, static_cast<uint32_t>(-384)); },
+      {"top-down", [](PackImage& im) { pe::Put32(im.bytes, im.sheet + pe::BitmapInfoHeader::kHeightAt, static_cast<uint32_t>(-384)); },
        "the card sheet is stored top-down (height -384); it must be stored bottom-up (height 384)"},
-      {"two planes", [](PackImage& im) { PutLE16(im.bytes, im.sheet + 12, 2); },
+      {"two planes", [](PackImage& im) { pe::Put16(im.bytes, im.sheet + pe::BitmapInfoHeader::kPlanesAt, 2); },
        "the card sheet has 2 planes; it must have 1"},
-      {"24 bits", [](PackImage& im) { PutLE16(im.bytes, im.sheet + 14, 24); },
+      {"24 bits", [](PackImage& im) { pe::Put16(im.bytes, im.sheet + pe::BitmapInfoHeader::kBitCountAt, 24); },
        "the card sheet has 24 bits per pixel; it must have 8 (a 256-colour table)"},
-      {"run-length", [](PackImage& im) { PutLE32(im.bytes, im.sheet + 16, 1); },
+      {"run-length", [](PackImage& im) { pe::Put32(im.bytes, im.sheet + pe::BitmapInfoHeader::kCompressionAt, 1); },
        "the card sheet is compressed (compression 1); it must be uncompressed"},
-      {"image size field", [](PackImage& im) { PutLE32(im.bytes, im.sheet + 20, 1000); },
+      {"image size field", [](PackImage& im) { pe::Put32(im.bytes, im.sheet + pe::BitmapInfoHeader::kImageSizeAt, 1000); },
        "the card sheet's image size field says 1000 bytes; 639 x 384 at 8 bits is 245760 (or 0)"},
-      {"300 colours", [](PackImage& im) { PutLE32(im.bytes, im.sheet + 32, 300); },
+      {"300 colours", [](PackImage& im) { pe::Put32(im.bytes, im.sheet + pe::BitmapInfoHeader::kColoursUsedAt, 300); },
        "the card sheet's colour table claims 300 colours; 8 bits allow at most 256"},
-      {"16 colours in a 256-colour sheet", [](PackImage& im) { PutLE32(im.bytes, im.sheet + 32, 16); },
+      {"16 colours in a 256-colour sheet", [](PackImage& im) { pe::Put32(im.bytes, im.sheet + pe::BitmapInfoHeader::kColoursUsedAt, 16); },
        "the card sheet is 246838 bytes; with 16 colours it must be 245878 (header, colour table, pixel rows and 14 "
        "trailing bytes)"},
-      {"sheet one byte long", [](PackImage& im) { PutLE32(im.bytes, im.data_entry + 4, 246839); },
+      {"sheet one byte long", [](PackImage& im) { pe::Put32(im.bytes, im.data_entry + pe::ResourceDataEntry::kSizeAt, 246839); },
        "the card sheet is 246839 bytes; with 256 colours it must be 246838 (header, colour table, pixel rows and 14 "
        "trailing bytes)"},
-      {"sheet cut short", [](PackImage& im) { PutLE32(im.bytes, im.data_entry + 4, 200000); },
+      {"sheet cut short", [](PackImage& im) { pe::Put32(im.bytes, im.data_entry + pe::ResourceDataEntry::kSizeAt, 200000); },
        "the card sheet is cut short: 200000 bytes, but its header, 256 colours and pixel rows need 246824"},
       {"pixel beyond the table",
        [](PackImage& im) {
-         PutLE32(im.bytes, im.sheet + 32, 250);
-         PutLE32(im.bytes, im.data_entry + 4, 40 + 1000 + 245760);
-         im.bytes[im.sheet + 40 + 1000 + 245760 - 640] = 251;  // top row, first pixel
+         pe::Put32(im.bytes, im.sheet + pe::BitmapInfoHeader::kColoursUsedAt, 250);
+         pe::Put32(im.bytes, im.data_entry + pe::ResourceDataEntry::kSizeAt, kColourTable + 1000 + sheet::kPixelBytes);
+         im.bytes[im.sheet + kColourTable + 1000 + sheet::kPixelBytes - sheet::kStride] = 251;  // top row, first pixel
        },
        "the pixel at 0, 0 uses colour 251, but the colour table has only 250 colours"},
       {"blank 7 of spades", [](PackImage& im) { FillCell(im, 0, 0, 7); },
@@ -249,18 +251,18 @@ TEST(PackCheck, WhatTheLoaderReadsPassesWithAWarningWhereItDiffers) {
     std::function<void(PackImage&)> change;
     const char* warning;  // empty: none
   } cases[] = {
-      {"US English", [](PackImage& im) { PutLE32(im.bytes, im.language_entry, 0x409); },
+      {"US English", [](PackImage& im) { pe::Put32(im.bytes, im.language_entry, 0x409); },
        "the bitmap PACK is in language 0x0409, not neutral: the game reads it all the same (the kit writes it with "
        "LANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL)"},
-      {"other machine", [](PackImage& im) { PutLE16(im.bytes, im.pe + 4, 0x1C4); },
+      {"other machine", [](PackImage& im) { pe::Put16(im.bytes, im.file_header + pe::FileHeader::kMachineAt, 0x1C4); },
        "built for machine type 0x1c4, not 32-bit x86 (0x14c): the game reads its resources all the same"},
-      {"section count past the table", [](PackImage& im) { PutLE16(im.bytes, im.pe + 6, 0xFFFF); }, ""},
-      {"virtual size shrunk", [](PackImage& im) { PutLE32(im.bytes, im.section + 8, 0x100); }, ""},
+      {"section count past the table", [](PackImage& im) { pe::Put16(im.bytes, im.file_header + pe::FileHeader::kSectionCountAt, 0xFFFF); }, ""},
+      {"virtual size shrunk", [](PackImage& im) { pe::Put32(im.bytes, im.section + pe::SectionHeader::kVirtualSizeAt, 0x100); }, ""},
       // Only the sheet's start must lie in the section's raw data.
       {"raw size shrunk below the sheet's end",
-       [](PackImage& im) { PutLE32(im.bytes, im.section + 16, static_cast<uint32_t>(im.sheet - im.tree + 1)); }, ""},
-      {"unsorted ids past PACK's way", [](PackImage& im) { PutLE16(im.bytes, im.languages + 14, 1); }, ""},
-      {"root counts more ids than it holds", [](PackImage& im) { PutLE16(im.bytes, im.tree + 14, 2); }, ""},
+       [](PackImage& im) { pe::Put32(im.bytes, im.section + pe::SectionHeader::kRawSizeAt, static_cast<uint32_t>(im.sheet - im.tree + 1)); }, ""},
+      {"unsorted ids past PACK's way", [](PackImage& im) { pe::Put16(im.bytes, im.languages + pe::ResourceDirectory::kIdCountAt, 1); }, ""},
+      {"root counts more ids than it holds", [](PackImage& im) { pe::Put16(im.bytes, im.tree + pe::ResourceDirectory::kIdCountAt, 2); }, ""},
       // To the end of its last page a file reads as zeros: nothing reads
       // the sheet's last 14 bytes.
       {"sheet's trailer cut off", [](PackImage& im) { im.bytes.resize(im.sheet + Sheet().size() - 14); },
@@ -282,8 +284,8 @@ TEST(PackCheck, WhatTheLoaderReadsPassesWithAWarningWhereItDiffers) {
 TEST(PackCheck, ACellIsBlankByColourNotByIndex) {
   PackImage im = BuildPackImage(Sheet());
   FillCell(im, 0, 3, 1);
-  for (int i = 0; i < 4; ++i) im.bytes[im.sheet + 40 + 4 * 2 + i] = im.bytes[im.sheet + 40 + 4 * 1 + i];
-  im.bytes[im.sheet + PixelAt(3 * 71 + 5, 7)] = 2;
+  for (int i = 0; i < 4; ++i) im.bytes[im.sheet + kColourTable + 4 * 2 + i] = im.bytes[im.sheet + kColourTable + 4 * 1 + i];
+  im.bytes[im.sheet + PixelAt(3 * sheet::kCellWidth + 5, 7)] = 2;
   EXPECT_EQ(Check(im.bytes), "blank cells (one colour throughout): the 10 of spades");
 }
 
@@ -296,15 +298,15 @@ struct SignedImage {
   size_t directory = 0;  // the security entry of the data directory
 };
 
-Bytes CertificateEntry(size_t der_content, uint16_t revision = 0x0200, uint16_t type = 2) {
+Bytes CertificateEntry(size_t der_content, uint16_t revision = pe::CertificateHeader::kRevision2,
+                       uint16_t type = pe::CertificateHeader::kPkcsSignedData) {
   Bytes entry(8 + 4 + der_content, 0x5A);
-  PutLE32(entry, 0, static_cast<uint32_t>(entry.size()));
-  PutLE16(entry, 4, revision);
-  PutLE16(entry, 6, type);
-  entry[8] = 0x30;
-  entry[9] = 0x82;
-  entry[10] = static_cast<uint8_t>(der_content >> 8);
-  entry[11] = static_cast<uint8_t>(der_content);
+  pe::CertificateHeader{static_cast<uint32_t>(entry.size()), revision, type}.Write(entry, 0);
+  const size_t der = pe::CertificateHeader::kSize;
+  entry[der] = 0x30;
+  entry[der + 1] = 0x82;
+  entry[der + 2] = static_cast<uint8_t>(der_content >> 8);
+  entry[der + 3] = static_cast<uint8_t>(der_content);
   return entry;
 }
 
@@ -313,13 +315,13 @@ SignedImage Signed(const std::vector<Bytes>& entries, bool pad_last = true) {
   SignedImage s{BuildPackImage(Sheet())};
   Bytes& d = s.image.bytes;
   s.table = d.size();
-  s.directory = s.image.optional + 96 + 4 * 8;
+  s.directory = s.image.DirectoryEntry(pe::kSecurityDirectory);
   for (size_t i = 0; i < entries.size(); ++i) {
     d.insert(d.end(), entries[i].begin(), entries[i].end());
     if (pad_last || i + 1 < entries.size()) d.resize((d.size() + 7) / 8 * 8, 0);
   }
-  PutLE32(d, s.directory, static_cast<uint32_t>(s.table));
-  PutLE32(d, s.directory + 4, static_cast<uint32_t>(d.size() - s.table));
+  pe::Put32(d, s.directory, static_cast<uint32_t>(s.table));
+  pe::Put32(d, s.directory + pe::DataDirectory::kSizeAt, static_cast<uint32_t>(d.size() - s.table));
   return s;
 }
 
@@ -337,9 +339,9 @@ TEST(SignatureTable, SoundTablesAreReadWithTheirEntries) {
       {"a short DER length", Signed({[] {
                                Bytes e = CertificateEntry(0);
                                e.resize(8 + 2 + 100, 0);
-                               PutLE32(e, 0, static_cast<uint32_t>(e.size()));
-                               e[8] = 0x30;
-                               e[9] = 100;
+                               pe::Put32(e, pe::CertificateHeader::kLengthAt, static_cast<uint32_t>(e.size()));
+                               e[pe::CertificateHeader::kSize] = 0x30;
+                               e[pe::CertificateHeader::kSize + 1] = 100;
                                return e;
                              }()}),
        1},
@@ -367,9 +369,9 @@ TEST(SignatureTable, EachDamagedTableIsRefusedWithItsFault) {
     std::function<void(SignedImage&)> change;
     std::function<std::string(const SignedImage&)> fault;
   } cases[] = {
-      {"offset without a size", [](SignedImage& s) { PutLE32(s.image.bytes, s.directory + 4, 0); },
+      {"offset without a size", [](SignedImage& s) { pe::Put32(s.image.bytes, s.directory + pe::DataDirectory::kSizeAt, 0); },
        [](const SignedImage& s) { return "its directory entry is half empty (offset " + std::to_string(s.table) + ", 0 bytes)"; }},
-      {"size without an offset", [](SignedImage& s) { PutLE32(s.image.bytes, s.directory, 0); },
+      {"size without an offset", [](SignedImage& s) { pe::Put32(s.image.bytes, s.directory, 0); },
        [](const SignedImage& s) {
          return "its directory entry is half empty (offset 0, " + std::to_string(s.image.bytes.size() - s.table) + " bytes)";
        }},
@@ -379,7 +381,7 @@ TEST(SignatureTable, EachDamagedTableIsRefusedWithItsFault) {
                 " bytes at offset " + std::to_string(s.table) + ", the file has " + std::to_string(s.image.bytes.size()) +
                 "): an incomplete download or copy?";
        }},
-      {"size past the file's end", [](SignedImage& s) { PutLE32(s.image.bytes, s.directory + 4, 0xFFFFFFF8u); },
+      {"size past the file's end", [](SignedImage& s) { pe::Put32(s.image.bytes, s.directory + pe::DataDirectory::kSizeAt, 0xFFFFFFF8u); },
        [](const SignedImage& s) {
          return "it runs past the end of the file (4294967288 bytes at offset " + std::to_string(s.table) +
                 ", the file has " + std::to_string(s.image.bytes.size()) + "): an incomplete download or copy?";
@@ -387,14 +389,14 @@ TEST(SignatureTable, EachDamagedTableIsRefusedWithItsFault) {
       {"not 8-byte aligned",
        [](SignedImage& s) {
          s.image.bytes.insert(s.image.bytes.begin() + static_cast<long>(s.table), 4, 0);
-         PutLE32(s.image.bytes, s.directory, static_cast<uint32_t>(s.table + 4));
+         pe::Put32(s.image.bytes, s.directory, static_cast<uint32_t>(s.table + 4));
        },
        [](const SignedImage& s) { return "it starts at offset " + std::to_string(s.table + 4) + ", not on an 8-byte boundary"; }},
       {"inside the resource section",
        [](SignedImage& s) {
          const size_t at = s.table - 0x100;
-         PutLE32(s.image.bytes, s.directory, static_cast<uint32_t>(at));
-         PutLE32(s.image.bytes, s.directory + 4, static_cast<uint32_t>(s.image.bytes.size() - at));
+         pe::Put32(s.image.bytes, s.directory, static_cast<uint32_t>(at));
+         pe::Put32(s.image.bytes, s.directory + pe::DataDirectory::kSizeAt, static_cast<uint32_t>(s.image.bytes.size() - at));
        },
        [](const SignedImage& s) {
          return "it starts at offset " + std::to_string(s.table - 0x100) + ", inside the image, whose headers and "
@@ -402,35 +404,35 @@ TEST(SignatureTable, EachDamagedTableIsRefusedWithItsFault) {
        }},
       {"bytes after it", [](SignedImage& s) { s.image.bytes.resize(s.image.bytes.size() + 16, 0); },
        [](const SignedImage&) { return std::string("16 bytes follow it; it must be the last thing in the file"); }},
-      {"entry shorter than its header", [](SignedImage& s) { PutLE32(s.image.bytes, s.table, 4); },
+      {"entry shorter than its header", [](SignedImage& s) { pe::Put32(s.image.bytes, s.table + pe::CertificateHeader::kLengthAt, 4); },
        [](const SignedImage&) { return std::string("entry 1 claims 4 bytes, less than its own 8-byte header"); }},
       {"entry longer than the table",
-       [](SignedImage& s) { PutLE32(s.image.bytes, s.table, static_cast<uint32_t>(s.image.bytes.size() - s.table + 1)); },
+       [](SignedImage& s) { pe::Put32(s.image.bytes, s.table + pe::CertificateHeader::kLengthAt, static_cast<uint32_t>(s.image.bytes.size() - s.table + 1)); },
        [](const SignedImage& s) {
          const size_t room = s.image.bytes.size() - s.table;
          return "entry 1 claims " + std::to_string(room + 1) + " bytes, but the table holds only " + std::to_string(room) +
                 " from there";
        }},
-      {"revision 1.0", [](SignedImage& s) { PutLE16(s.image.bytes, s.table + 4, 0x0100); },
+      {"revision 1.0", [](SignedImage& s) { pe::Put16(s.image.bytes, s.table + pe::CertificateHeader::kRevisionAt, 0x0100); },
        [](const SignedImage&) { return std::string("entry 1 has revision 0x0100; Authenticode's is 0x0200"); }},
-      {"an X.509 entry", [](SignedImage& s) { PutLE16(s.image.bytes, s.table + 6, 1); },
+      {"an X.509 entry", [](SignedImage& s) { pe::Put16(s.image.bytes, s.table + pe::CertificateHeader::kTypeAt, 1); },
        [](const SignedImage&) { return std::string("entry 1 is of type 1, not a PKCS #7 signature (2)"); }},
-      {"no DER sequence", [](SignedImage& s) { s.image.bytes[s.table + 8] = 0x31; },
+      {"no DER sequence", [](SignedImage& s) { s.image.bytes[s.table + pe::CertificateHeader::kSize] = 0x31; },
        [](const SignedImage&) { return std::string("entry 1 does not hold a whole PKCS #7 signature (1505 bytes of room)"); }},
-      {"DER longer than its entry", [](SignedImage& s) { s.image.bytes[s.table + 10] = 0x06; },
+      {"DER longer than its entry", [](SignedImage& s) { s.image.bytes[s.table + pe::CertificateHeader::kSize + 2] = 0x06; },
        [](const SignedImage&) { return std::string("entry 1 does not hold a whole PKCS #7 signature (1505 bytes of room)"); }},
       {"a second entry cut off",
        [](SignedImage& s) {
          s.image.bytes.resize(s.image.bytes.size() + 8, 0);
-         PutLE32(s.image.bytes, s.image.bytes.size() - 8, 0);
-         PutLE32(s.image.bytes, s.directory + 4, static_cast<uint32_t>(s.image.bytes.size() - 4 - s.table));
+         pe::Put32(s.image.bytes, s.image.bytes.size() - 8, 0);
+         pe::Put32(s.image.bytes, s.directory + pe::DataDirectory::kSizeAt, static_cast<uint32_t>(s.image.bytes.size() - 4 - s.table));
          s.image.bytes.resize(s.image.bytes.size() - 4);
        },
        [](const SignedImage&) { return std::string("entry 2 is cut off by the table's end"); }},
       {"a second entry of length zero",
        [](SignedImage& s) {
          s.image.bytes.resize(s.image.bytes.size() + 8, 0);
-         PutLE32(s.image.bytes, s.directory + 4, static_cast<uint32_t>(s.image.bytes.size() - s.table));
+         pe::Put32(s.image.bytes, s.directory + pe::DataDirectory::kSizeAt, static_cast<uint32_t>(s.image.bytes.size() - s.table));
        },
        [](const SignedImage&) { return std::string("entry 2 claims 0 bytes, less than its own 8-byte header"); }},
   };
@@ -470,7 +472,7 @@ TEST(PackCheckCommand, OneLinePerFileAndTheExitCodeOfTheWorst) {
   PackImage broken = BuildPackImage(Sheet());
   broken.bytes[broken.pack_name + 8] = 'X';
   PackImage russian = BuildPackImage(Sheet());
-  PutLE32(russian.bytes, russian.language_entry, 0x419);
+  pe::Put32(russian.bytes, russian.language_entry, 0x419);
   const std::string good_path = dir.Write("Good.zpk", std::string(good.begin(), good.end()));
   const std::string broken_path = dir.Write("Broken.zpk", std::string(broken.bytes.begin(), broken.bytes.end()));
   const std::string russian_path = dir.Write("Russian.zpk", std::string(russian.bytes.begin(), russian.bytes.end()));
@@ -573,7 +575,7 @@ TEST(PackCheckFile, ALargeFileGetsTheVerdictOfWhatItHolds) {
   const Bytes table(d.begin() + static_cast<long>(far.table), d.end());
   d.resize(far.table + overlay, 0);
   d.insert(d.end(), table.begin(), table.end());
-  PutLE32(d, far.directory, static_cast<uint32_t>(far.table + overlay));
+  pe::Put32(d, far.directory, static_cast<uint32_t>(far.table + overlay));
   const struct {
     const char* what;
     const Bytes& bytes;

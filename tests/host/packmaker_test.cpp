@@ -22,14 +22,18 @@
 #include "identity/identity_record.h"
 #include "tests/host/temp_dir.h"
 #include "tests/host/tool_run.h"
-#include "tools/packcheck/pack_image.h"
 #include "tools/packmaker/description.h"
 #include "tools/packmaker/files.h"
 #include "tools/packmaker/installer.h"
 #include "tools/packmaker/pack_inputs.h"
 #include "tools/packmaker/pe_image.h"
 #include "tools/packmaker/picture.h"
-#include "tools/packmaker/resource_tree.h"
+#include "tools/pe/byte_order.h"
+#include "tools/pe/card_sheet.h"
+#include "tools/pe/pack_image.h"
+#include "tools/pe/pe_headers.h"
+#include "tools/pe/resource_tree.h"
+#include "tools/pe/resource_types.h"
 
 namespace {
 
@@ -295,10 +299,11 @@ TEST(PackmakerDescription, EveryBadDescriptionIsRefusedNamingFileLineAndField) {
 // The committed Velmorine sheet as a BMP file.
 std::string VelmorineBmp() {
   const std::string dib = ReadFile(std::string(VELMORINE_SOURCE_DIR) + "/ui/art/pack.dib");
-  std::string file = "BM";
-  const uint32_t size = 14 + static_cast<uint32_t>(dib.size()), offset = 14 + 40 + 1024;
-  for (uint32_t v : {size, 0u, offset})
-    for (int i = 0; i < 4; ++i) file += static_cast<char>(v >> (8 * i) & 0xFF);
+  pe::BitmapFileHeader header;
+  header.file_size = static_cast<uint32_t>(pe::BitmapFileHeader::kSize + dib.size());
+  header.pixels = pe::BitmapFileHeader::kSize + pe::BitmapInfoHeader::kSize + 4 * sheet::kColours;
+  std::string file;
+  header.Append(file);
   return file + dib;
 }
 
@@ -379,9 +384,10 @@ TEST(PackmakerPicture, BadPicturesAreRefusedWithTheReason) {
   const std::string bmp = VelmorineBmp();
   const std::string png = ReadFile(std::string(VELMORINE_SOURCE_DIR) + "/ui/art/pack_preview.png");
   std::string wide = bmp;
-  wide[18] = static_cast<char>(640 & 0xFF), wide[19] = static_cast<char>(640 >> 8);
+  constexpr size_t kInfo = pe::BitmapFileHeader::kSize;
+  pe::Put32(wide, kInfo + pe::BitmapInfoHeader::kWidthAt, 640);
   std::string huge = bmp;  // the header says 60000 x 60000: refused before any pixel is read
-  for (int i : {18, 22}) huge[i] = 0x60, huge[i + 1] = static_cast<char>(0xEA), huge[i + 2] = 0, huge[i + 3] = 0;
+  for (uint64_t at : {pe::BitmapInfoHeader::kWidthAt, pe::BitmapInfoHeader::kHeightAt}) pe::Put32(huge, kInfo + at, 60000);
   std::string corrupt = png;
   corrupt[png.size() / 2] ^= 1;
   struct Case {
@@ -401,7 +407,7 @@ TEST(PackmakerPicture, BadPicturesAreRefusedWithTheReason) {
       {"BMP index beyond its table",
        [&] {
          std::string b = bmp;
-         b[46] = 2, b[47] = 0;  // two colours in the table
+         pe::Put32(b, kInfo + pe::BitmapInfoHeader::kColoursUsedAt, 2);  // two colours in the table
          return b;
        }(),
        "pixel 60, 380 uses colour 50 of a 2-colour table"},
@@ -462,7 +468,7 @@ class PackmakerInputs : public ::testing::Test {
   PackmakerInputs() {
     const std::string bmp = VelmorineBmp();
     std::string wide = bmp;
-    wide[18] = static_cast<char>(640 & 0xFF), wide[19] = static_cast<char>(640 >> 8);
+    pe::Put32(wide, pe::BitmapFileHeader::kSize + pe::BitmapInfoHeader::kWidthAt, 640);
     files_ = {{"pack/sheet.bmp", bmp},
               {"pack/wide.bmp", wide},
               {"pack/blank.bmp", WithBlankCells(bmp, {{3, 7}})},
@@ -583,22 +589,20 @@ TEST(PackmakerInstaller, TheStubWithThePacksResourcesHeadersTrueSameBytesEveryTi
   PeLayout layout;
   std::vector<Resource> resources;
   ASSERT_EQ(ReadPeResources(first, &layout, &resources), "");
-  uint32_t checksum = 0;
-  for (int i = 3; i >= 0; --i) checksum = checksum << 8 | static_cast<unsigned char>(first[layout.optional + 64 + i]);
-  EXPECT_EQ(checksum, PeChecksum(first, layout.optional + 64));
+  EXPECT_EQ(pe::Bytes::Of(first).U32(layout.ChecksumAt()), pe::ImageChecksum(first, layout.ChecksumAt()));
   bool identity_found = false, manifest_named = false;
   for (const Resource& r : resources) {
-    if (r.type == ResourceKey::Id(10) && r.name == ResourceKey::Name("PACKIDENTITY")) {
+    if (r.type == ResourceKey::Id(pe::kRcDataType) && r.name == ResourceKey::Name(kIdentityResourceName)) {
       IdentityRecord read;
       EXPECT_EQ(ParseIdentityRecord(r.data.data(), r.data.size(), &read), nullptr);
       EXPECT_EQ(read.title, identity.title);
       identity_found = r.language == 0;
     }
-    if (r.type == ResourceKey::Id(24))
+    if (r.type == ResourceKey::Id(pe::kManifestType))
       manifest_named = r.data.find("name=\"Zorvanel.IceFire1.Setup\"") != std::string::npos &&
                        r.data.find("<description>Ice;Fire &amp; #1 card pack for Zorvanel</description>") !=
                            std::string::npos;
-    if (r.type == ResourceKey::Id(2) && r.name == ResourceKey::Name("PACK")) {
+    if (r.type == ResourceKey::Id(pe::kBitmapType) && r.name == ResourceKey::Name(pe::kSheetResourceName)) {
       EXPECT_TRUE(r.data == sheet);
     }
   }
@@ -614,10 +618,7 @@ TEST(PackmakerInstaller, AStubWithOneByteOfItsResourcesDamagedIsRefused) {
   PeLayout layout;
   std::vector<Resource> resources;
   ASSERT_EQ(ReadPeResources(stub, &layout, &resources), "");
-  const size_t section = layout.sections + 40 * layout.resource_index;
-  const uint32_t raw_at = static_cast<unsigned char>(stub[section + 20]) |
-                          static_cast<unsigned char>(stub[section + 21]) << 8 |
-                          static_cast<unsigned char>(stub[section + 22]) << 16;
+  const uint32_t raw_at = layout.section_headers[layout.resource_index].raw_offset;
   std::string sheet;
   ASSERT_EQ(SheetFromPicture(VelmorineBmp(), &sheet), "");
   for (size_t into : {size_t{0}, size_t{13}, size_t{5000}, size_t{200000}}) {
@@ -633,15 +634,6 @@ TEST(PackmakerInstaller, AStubWithOneByteOfItsResourcesDamagedIsRefused) {
             std::string::npos);
 }
 
-void Put32(std::string* d, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) (*d)[at + i] = static_cast<char>(v >> (8 * i) & 0xFF);
-}
-uint32_t Get32(const std::string& d, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(d[at + i]);
-  return v;
-}
-
 // Each header field the rewrite depends on, changed alone in the setup
 // program: the reader names what keeps packmaker from rebuilding it.
 TEST(PackmakerInstaller, AStubWhoseHeadersTheRewriteCannotTrustIsRefusedSayingWhy) {
@@ -650,9 +642,10 @@ TEST(PackmakerInstaller, AStubWhoseHeadersTheRewriteCannotTrustIsRefusedSayingWh
   std::vector<Resource> resources;
   ASSERT_EQ(ReadPeResources(stub, &l, &resources), "");
   ASSERT_GE(l.section_count, 2u);
-  const size_t rsrc = l.sections + 40 * l.resource_index, last = l.sections + 40 * (l.section_count - 1);
-  const size_t directories = l.optional + 96;
-  const uint32_t resource_address = Get32(stub, directories + 8 * 2);
+  const size_t rsrc = l.SectionAt(l.resource_index), last = l.SectionAt(l.section_count - 1);
+  const size_t file_header = l.pe + pe::kFileHeaderAt;
+  const pe::SectionHeader& resource_section = l.section_headers[l.resource_index];
+  const uint32_t resource_address = resource_section.virtual_address;
   struct Case {
     const char* what;
     std::function<void(std::string*)> change;
@@ -660,33 +653,34 @@ TEST(PackmakerInstaller, AStubWhoseHeadersTheRewriteCannotTrustIsRefusedSayingWh
   };
   const Case cases[] = {
       {"no MZ", [](std::string* d) { (*d)[0] = 'X'; }, "no MZ header"},
-      {"PE header offset past the end", [&](std::string* d) { Put32(d, 0x3C, static_cast<uint32_t>(d->size()) + 8); },
+      {"PE header offset past the end", [&](std::string* d) { pe::Put32(*d, pe::DosHeader::kNtOffsetAt, static_cast<uint32_t>(d->size()) + 8); },
        "its PE header offset"},
       {"no PE signature", [&](std::string* d) { (*d)[l.pe] = 'X'; }, "no PE signature"},
-      {"64-bit machine", [&](std::string* d) { (*d)[l.pe + 4] = 0x64, (*d)[l.pe + 5] = static_cast<char>(0x86); },
+      {"64-bit machine", [&](std::string* d) { pe::Put16(*d, file_header + pe::FileHeader::kMachineAt, 0x8664); },
        "it is not a 32-bit x86 program"},
-      {"a 64-bit optional header", [&](std::string* d) { (*d)[l.optional] = 0x0B, (*d)[l.optional + 1] = 2; },
+      {"a 64-bit optional header", [&](std::string* d) { pe::Put16(*d, l.optional, pe::kPe32PlusMagic); },
        "it has no complete 32-bit optional header"},
-      {"a short optional header", [&](std::string* d) { (*d)[l.pe + 20] = 96; },
+      {"a short optional header", [&](std::string* d) { pe::Put16(*d, file_header + pe::FileHeader::kOptionalSizeAt, 96); },
        "it has no complete 32-bit optional header"},
-      {"a symbol table", [&](std::string* d) { Put32(d, l.pe + 12, 0x400); }, "it carries a symbol table"},
-      {"a console program", [&](std::string* d) { (*d)[l.optional + 68] = 3; }, "it is not a windowed (GUI) program"},
-      {"file alignment 256", [&](std::string* d) { Put32(d, l.optional + 36, 256); },
+      {"a symbol table", [&](std::string* d) { pe::Put32(*d, file_header + pe::FileHeader::kSymbolTableAt, 0x400); }, "it carries a symbol table"},
+      {"a console program", [&](std::string* d) { pe::Put16(*d, l.optional + pe::OptionalHeader::kSubsystemAt, 3); }, "it is not a windowed (GUI) program"},
+      {"file alignment 256", [&](std::string* d) { pe::Put32(*d, l.optional + pe::OptionalHeader::kFileAlignmentAt, 256); },
        "its alignments are not a program's"},
-      {"no sections", [&](std::string* d) { (*d)[l.pe + 6] = 0, (*d)[l.pe + 7] = 0; }, "its section table is damaged"},
-      {"signed", [&](std::string* d) { Put32(d, directories + 8 * 4, 0x1000); }, "it is signed"},
+      {"no sections", [&](std::string* d) { pe::Put16(*d, file_header + pe::FileHeader::kSectionCountAt, 0); }, "its section table is damaged"},
+      {"signed", [&](std::string* d) { pe::Put32(*d, l.DirectoryAt(pe::kSecurityDirectory), 0x1000); }, "it is signed"},
       {"a byte appended", [](std::string* d) { d->push_back('\0'); }, "it has data beyond its last section"},
       {"the last section past the end",
-       [&](std::string* d) { Put32(d, last + 16, Get32(*d, last + 16) + l.file_alignment); },
+       [&](std::string* d) {
+         pe::Put32(*d, last + pe::SectionHeader::kRawSizeAt, l.section_headers.back().raw_size + l.header.file_alignment);
+       },
        "a section lies past the end of the file"},
-      {"the resource section renamed", [&](std::string* d) { (*d)[rsrc + 4] = 'x'; }, "it has no resource section"},
+      {"the resource section renamed", [&](std::string* d) { (*d)[rsrc + pe::SectionHeader::kNameAt + 4] = 'x'; }, "it has no resource section"},
       {"another table after the resources",
-       [&](std::string* d) { Put32(d, directories + 8 * 1, resource_address + 16); },
+       [&](std::string* d) { pe::Put32(*d, l.DirectoryAt(1), resource_address + 16); },  // the imports
        "a table other than the relocations lies after its resources"},
       {"a root directory of 65535 entries",
        [&](std::string* d) {
-         const uint32_t root = Get32(*d, rsrc + 20);
-         (*d)[root + 14] = static_cast<char>(0xFF), (*d)[root + 15] = static_cast<char>(0xFF);
+         pe::Put16(*d, resource_section.raw_offset + pe::ResourceDirectory::kIdCountAt, 0xFFFF);
        },
        "its resources are damaged: a resource directory claims more entries than the section holds"},
   };

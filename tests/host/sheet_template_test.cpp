@@ -10,7 +10,7 @@
 #include <string>
 
 #include "identity/identity_record.h"
-#include "tools/packcheck/pack_image.h"
+#include "tools/pe/pack_image.h"
 #include "tools/packmaker/installer.h"
 #include "tools/packmaker/picture.h"
 #include "tools/packmaker/template.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kStride = 640, kTableAt = 40, kRowsAt = 40 + 256 * 4;
+constexpr int kTableAt = 40, kRowsAt = 40 + 256 * 4;
 
 uint32_t Be32(const std::string& d, size_t at) {
   uint32_t v = 0;
@@ -28,7 +28,8 @@ uint32_t Be32(const std::string& d, size_t at) {
 
 // The colour of a pixel of the sheet resource, as 0xRRGGBB.
 uint32_t Colour(const std::string& sheet, int x, int y) {
-  const auto index = static_cast<unsigned char>(sheet[kRowsAt + (kSheetHeight - 1 - y) * kStride + x]);
+  const int row = sheet::kHeight - 1 - y;  // rows are stored bottom-up
+  const auto index = static_cast<unsigned char>(sheet[kRowsAt + row * static_cast<int>(sheet::kStride) + x]);
   const size_t entry = kTableAt + 4u * index;
   return static_cast<uint32_t>(static_cast<unsigned char>(sheet[entry + 2])) << 16 |
          static_cast<uint32_t>(static_cast<unsigned char>(sheet[entry + 1])) << 8 |
@@ -44,7 +45,7 @@ std::string TemplateSheet() {
 // Which side of the clipping region's edges a point lies on: +1 inside all
 // of them, -1 outside one, 0 on an edge (and inside the others).
 int SideOfRegion(double x, double y) {
-  const auto p = CardRegionPoints(TRect{0, 0, kSheetWidth / 9, kSheetHeight / 4});
+  const auto p = CardRegionPoints(TRect{0, 0, sheet::kCellWidth, sheet::kCellHeight});
   int side = 1;
   for (size_t i = 0; i < p.size(); ++i) {
     const TPoint& a = p[i];
@@ -70,8 +71,8 @@ TEST(SheetTemplate, APngOfTheSheetsSizeInFiveColoursThatPackmakerTakes) {
   ASSERT_EQ(sheet.size(), kSheetResourceSize);
   EXPECT_EQ(CheckCardSheet(reinterpret_cast<const uint8_t*>(sheet.data()), sheet.size()), "");
   std::set<uint32_t> colours;
-  for (int y = 0; y < kSheetHeight; ++y)
-    for (int x = 0; x < kSheetWidth; ++x) colours.insert(Colour(sheet, x, y));
+  for (int y = 0; y < sheet::kHeight; ++y)
+    for (int x = 0; x < sheet::kWidth; ++x) colours.insert(Colour(sheet, x, y));
   EXPECT_EQ(colours, (std::set<uint32_t>{kTemplateFace, kTemplateBack, kTemplateInk, kTemplateRed, kTemplateCut}));
 }
 

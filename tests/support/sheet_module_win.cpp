@@ -21,7 +21,7 @@ uint32_t TestSheetFacePixel(int x, int y) { return PaletteColour((x + 3 * y) & 1
 
 std::vector<uint8_t> MakeTestSheet(int width, int height) {
   std::vector<uint8_t> table(1024);
-  for (int i = 0; i < 256; ++i) PutLE32(table, 4 * static_cast<size_t>(i), SwapRedBlue(PaletteColour(i)));
+  for (int i = 0; i < 256; ++i) pe::Put32(table, 4 * static_cast<size_t>(i), SwapRedBlue(PaletteColour(i)));
   const size_t stride = (static_cast<size_t>(width) + 3) / 4 * 4;
   std::vector<uint8_t> rows(stride * height);
   const int back_left = width / 9 * 8;

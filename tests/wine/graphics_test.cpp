@@ -142,7 +142,7 @@ TEST(TBitmap, MatchingADeviceKeepsEveryPixelInItsFormat) {
 TEST(TBitmap, InvalidDataRaisesAndKeepsThePictureItHad) {
   const std::vector<uint8_t> good = PackedDib(1, 1, 32, 0, {}, {1, 2, 3, 0});
   std::vector<uint8_t> rle = good;
-  PutLE32(rle, 16, 1);
+  pe::Put32(rle, 16, 1);
   std::vector<uint8_t> cut = good;
   cut.pop_back();
   const std::vector<std::vector<uint8_t>> bad = {{}, {1, 2, 3}, rle, cut, std::vector<uint8_t>(64, 0xFF)};

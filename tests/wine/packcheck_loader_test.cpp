@@ -26,8 +26,10 @@
 #include "tests/support/packs_under_test_win.h"
 #include "tests/support/scratch_dir_win.h"
 #include "tests/support/test_child_win.h"
-#include "tools/packcheck/pack_image.h"
-#include "tools/packcheck/pe_data_file.h"
+#include "tools/pe/card_sheet.h"
+#include "tools/pe/pack_image.h"
+#include "tools/pe/pe_data_file.h"
+#include "tools/pe/resource_types.h"
 
 namespace {
 
@@ -37,20 +39,12 @@ constexpr char kFromVariable[] = "PACKCHECK_ORACLE_FROM";
 constexpr char kToVariable[] = "PACKCHECK_ORACLE_TO";
 constexpr char kOutVariable[] = "PACKCHECK_ORACLE_OUT";
 constexpr int kRandomBytes = 40;
-constexpr uint32_t kSheetRead = 40 + 1024 + 640 * 384;
 
-void Put16(Bytes& d, uint64_t at, uint32_t v) {
-  if (at + 2 <= d.size()) {
-    d[at] = static_cast<uint8_t>(v);
-    d[at + 1] = static_cast<uint8_t>(v >> 8);
-  }
-}
-void Put32(Bytes& d, uint64_t at, uint32_t v) {
-  Put16(d, at, v & 0xFFFF);
-  Put16(d, at + 2, v >> 16);
-}
-uint32_t Get32(const Bytes& d, uint64_t at) { return pe::Bytes(d.data(), d.size()).U32(at); }
-uint16_t Get16(const Bytes& d, uint64_t at) { return pe::Bytes(d.data(), d.size()).U16(at); }
+using pe::Put16;
+using pe::Put32;
+using pe::ResourceDirectory;
+using pe::ResourceEntry;
+using pe::SectionHeader;
 
 std::string Hex(uint64_t v) {
   char text[32];
@@ -68,6 +62,9 @@ struct Mutant {
   bool past_the_file = false;
 };
 
+// The file offset of entry i of the resource directory at `dir`.
+uint64_t EntryAt(uint64_t dir, uint64_t i) { return dir + ResourceDirectory::kSize + ResourceEntry::kSize * i; }
+
 // The installer's layout, found once in the good copy.
 struct Layout {
   uint64_t nt = 0, optional = 0, sections = 0, resource_entry = 0, root = 0;
@@ -80,36 +77,41 @@ struct Layout {
 
 Layout Find(const Bytes& b) {
   Layout l;
+  const pe::Bytes in(b.data(), b.size());
   pe::DataFile file(b.data(), b.size());
   EXPECT_EQ(file.ReadHeaders(), "");
   const pe::Headers& h = file.Header();
   l.nt = h.nt;
-  l.optional = h.nt + 24;
+  l.optional = h.optional_at;
   l.sections = h.section_table;
-  l.section_count = h.section_count;
-  l.resource_entry = h.directories + 16;
+  l.section_count = h.file.section_count;
+  l.resource_entry = file.DirectoryEntryAt(pe::kResourceDirectory);
   uint32_t size = 0;
   file.Directory(pe::kResourceDirectory, &l.resource_address, &size);
   file.DirectoryOffset(l.resource_address, &l.root);
   const pe::ResourceTree tree(file.File(), l.root);
   pe::ResourceTree::Entry e;
-  tree.FindId(0, 2, true, &e);
+  tree.FindId(0, pe::kBitmapType, true, &e);
   l.names = l.root + e.Offset();
-  tree.FindName(e.Offset(), "PACK", true, &e);
+  tree.FindName(e.Offset(), pe::kSheetResourceName, true, &e);
   l.languages = l.root + e.Offset();
-  tree.FindId(e.Offset(), 0, false, &e);
+  tree.FindId(e.Offset(), pe::kNeutralLanguage, false, &e);
   l.data_entry = l.root + e.Offset();
-  file.AddressToOffset(Get32(b, l.data_entry), &l.sheet);
+  file.AddressToOffset(in.U32(l.data_entry), &l.sheet);
   for (uint64_t dir : {l.root, l.names, l.languages}) {
     l.directories.push_back(dir);
-    const uint32_t count = Get16(b, dir + 12) + Get16(b, dir + 14);
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint64_t entry = dir + 16 + 8ull * i;
+    ResourceDirectory counts;
+    ResourceDirectory::Parse(in, dir, &counts);
+    for (uint32_t i = 0; i < static_cast<uint32_t>(counts.named + counts.ids); ++i) {
+      const uint64_t entry = EntryAt(dir, i);
       l.entries.push_back(entry);
       if (dir == l.names) {
-        const uint64_t text = l.root + (Get32(b, entry) & 0x7FFFFFFFu);
+        ResourceEntry named;
+        ResourceEntry::Parse(in, entry, &named);
+        const uint64_t text = l.root + named.NameOffset();
         l.name_strings.push_back(text);
-        if (Get16(b, text) == 4 && Get16(b, text + 2) == 'P' && Get16(b, text + 8) == 'K') {
+        if (in.U16(text) == 4 && in.U16(text + pe::kNameLengthSize) == 'P' &&
+            in.U16(text + pe::kNameLengthSize + 2 * 3) == 'K') {
           l.pack_entry = entry;
           l.pack_name = text;
         }
@@ -126,54 +128,57 @@ Layout Find(const Bytes& b) {
 // lie. Then a few seeded random bytes where the loader looks.
 std::vector<Mutant> MakeMutants(const Bytes& b, const Layout& l) {
   std::vector<Mutant> m;
+  const pe::Bytes in(b.data(), b.size());
   std::string group;
   auto set32 = [&](const std::string& name, uint64_t at, uint32_t v) {
-    if (Get32(b, at) != v) m.push_back({group, name + " = " + Hex(v), [at, v](Bytes& d) { Put32(d, at, v); }});
+    if (in.U32(at) != v) m.push_back({group, name + " = " + Hex(v), [at, v](Bytes& d) { Put32(d, at, v); }});
   };
   auto set16 = [&](const std::string& name, uint64_t at, uint32_t v) {
-    if (Get16(b, at) != v && v <= 0xFFFF)
+    if (in.U16(at) != v && v <= 0xFFFF)
       m.push_back({group, name + " = " + Hex(v), [at, v](Bytes& d) { Put16(d, at, v); }});
   };
   const uint32_t size = static_cast<uint32_t>(b.size());
   const uint32_t root = static_cast<uint32_t>(l.root);
 
   group = "headers";
-  const uint32_t lfanew = Get32(b, 0x3C);
-  for (uint32_t v : {0u, 0x40u, lfanew + 4, size - 2, 0xFFFFFFFFu}) set32("e_lfanew", 0x3C, v);
-  for (uint32_t v : {0u, 0x8664u}) set16("Machine", l.nt + 4, v);
+  const uint32_t lfanew = in.U32(pe::DosHeader::kNtOffsetAt);
+  for (uint32_t v : {0u, 0x40u, lfanew + 4, size - 2, 0xFFFFFFFFu}) set32("e_lfanew", pe::DosHeader::kNtOffsetAt, v);
+  const uint64_t file_header = l.nt + pe::kFileHeaderAt;
+  for (uint32_t v : {0u, 0x8664u}) set16("Machine", file_header + pe::FileHeader::kMachineAt, v);
   for (uint32_t v : {0u, l.section_count - 1, l.section_count + 1, l.section_count + 4, 0x60u, 0xFFFFu})
-    set16("NumberOfSections", l.nt + 6, v);
-  for (uint32_t v : {0u, 96u, 216u, 232u, 0xFFFFu}) set16("SizeOfOptionalHeader", l.nt + 20, v);
-  for (uint32_t v : {0u, 0x20Bu}) set16("Magic", l.optional, v);
+    set16("NumberOfSections", file_header + pe::FileHeader::kSectionCountAt, v);
+  for (uint32_t v : {0u, 96u, 216u, 232u, 0xFFFFu}) set16("SizeOfOptionalHeader", file_header + pe::FileHeader::kOptionalSizeAt, v);
+  for (uint32_t v : {0u, 0x20Bu}) set16("Magic", l.optional + pe::OptionalHeader::kMagicAt, v);
   for (uint32_t v : {0u, l.resource_address, l.resource_address + 1, root, root + 1, size - 1, size, size + 1,
                      0xFFFFFFFFu})
-    set32("SizeOfHeaders", l.optional + 60, v);
-  for (uint32_t v : {0u, 2u, 3u, 17u, 0xFFFFFFFFu}) set32("NumberOfRvaAndSizes", l.optional + 92, v);
+    set32("SizeOfHeaders", l.optional + pe::OptionalHeader::kHeadersSizeAt, v);
+  for (uint32_t v : {0u, 2u, 3u, 17u, 0xFFFFFFFFu}) set32("NumberOfRvaAndSizes", l.optional + pe::OptionalHeader::kDirectoryCount32At, v);
   for (uint32_t v : {0u, 1u, l.resource_address - 4, l.resource_address + 4, l.resource_address + 0x1000, root,
-                     Get32(b, l.data_entry), 0xFFFFFFFFu})
+                     in.U32(l.data_entry), 0xFFFFFFFFu})
     set32("resource directory address", l.resource_entry, v);
-  for (uint32_t v : {0u, 1u, 15u, 16u, 0xFFFFFFFFu}) set32("resource directory size", l.resource_entry + 4, v);
+  for (uint32_t v : {0u, 1u, 15u, 16u, 0xFFFFFFFFu}) set32("resource directory size", l.resource_entry + pe::DataDirectory::kSizeAt, v);
 
   group = "section table";
   for (uint32_t i = 0; i < l.section_count; ++i) {
-    const uint64_t s = l.sections + 40ull * i;
+    const uint64_t s = l.sections + SectionHeader::kSize * i;
     const std::string name = "section " + std::to_string(i) + " ";
-    const uint32_t va = Get32(b, s + 12), raw = Get32(b, s + 16), pointer = Get32(b, s + 20);
+    const uint32_t va = in.U32(s + SectionHeader::kVirtualAddressAt), raw = in.U32(s + SectionHeader::kRawSizeAt),
+                   pointer = in.U32(s + SectionHeader::kRawOffsetAt);
     const bool resources = va == l.resource_address;
     // Stretched over the resources, and moved onto them.
     const uint32_t to_resources = l.resource_address > va ? l.resource_address - va : 0;
     if (resources) {
-      for (uint32_t v : {0u, 1u, raw - 0x200, 0xFFFFFFFFu}) set32(name + "VirtualSize", s + 8, v);
-      for (uint32_t v : {0u, va - 0x1000, va + 0x10}) set32(name + "VirtualAddress", s + 12, v);
+      for (uint32_t v : {0u, 1u, raw - 0x200, 0xFFFFFFFFu}) set32(name + "VirtualSize", s + SectionHeader::kVirtualSizeAt, v);
+      for (uint32_t v : {0u, va - 0x1000, va + 0x10}) set32(name + "VirtualAddress", s + SectionHeader::kVirtualAddressAt, v);
       for (uint32_t v : {0u, raw - 0x200, raw - 0x1000, raw + 0x200, 0xFFFFFFFFu})
-        set32(name + "SizeOfRawData", s + 16, v);
+        set32(name + "SizeOfRawData", s + SectionHeader::kRawSizeAt, v);
       for (uint32_t v : {0u, pointer - 0x200, pointer + 0x200, size, 0xFFFFFFFFu})
-        set32(name + "PointerToRawData", s + 20, v);
+        set32(name + "PointerToRawData", s + SectionHeader::kRawOffsetAt, v);
     } else {
-      for (uint32_t v : {0u, to_resources + 0x10, 0xFFFFFFFFu}) set32(name + "VirtualSize", s + 8, v);
-      set32(name + "VirtualAddress", s + 12, l.resource_address);
-      for (uint32_t v : {0u, to_resources + 0x10, to_resources + 0x40000}) set32(name + "SizeOfRawData", s + 16, v);
-      for (uint32_t v : {root, size}) set32(name + "PointerToRawData", s + 20, v);
+      for (uint32_t v : {0u, to_resources + 0x10, 0xFFFFFFFFu}) set32(name + "VirtualSize", s + SectionHeader::kVirtualSizeAt, v);
+      set32(name + "VirtualAddress", s + SectionHeader::kVirtualAddressAt, l.resource_address);
+      for (uint32_t v : {0u, to_resources + 0x10, to_resources + 0x40000}) set32(name + "SizeOfRawData", s + SectionHeader::kRawSizeAt, v);
+      for (uint32_t v : {root, size}) set32(name + "PointerToRawData", s + SectionHeader::kRawOffsetAt, v);
     }
   }
 
@@ -181,15 +186,16 @@ std::vector<Mutant> MakeMutants(const Bytes& b, const Layout& l) {
   for (uint64_t dir : l.directories) {
     const std::string name = dir == l.root ? "root" : dir == l.names ? "bitmaps' names" : "PACK's languages";
     for (int field = 0; field < 2; ++field) {
-      const uint64_t at = dir + 12 + 2 * field;
-      const uint32_t v = Get16(b, at), other = Get16(b, dir + 12 + 2 * (1 - field));
+      const uint64_t at = dir + (field ? ResourceDirectory::kIdCountAt : ResourceDirectory::kNamedCountAt);
+      const uint32_t v = in.U16(at),
+                     other = in.U16(dir + (field ? ResourceDirectory::kNamedCountAt : ResourceDirectory::kIdCountAt));
       for (uint32_t w : {0u, v - 1, v + 1, v + 8, 0xFFFFu}) {
         const size_t before = m.size();
         set16(name + (field ? " NumberOfIdEntries" : " NumberOfNamedEntries"), at, w);
         // The loader searches the named entries for PACK's name, the id
         // entries (which follow them) for every other step.
         const uint64_t searched = dir == l.names ? (field ? other : w) : w + other;
-        if (m.size() > before) m.back().past_the_file = dir + 16 + 8 * searched > size;
+        if (m.size() > before) m.back().past_the_file = EntryAt(dir, searched) > size;
       }
     }
   }
@@ -197,57 +203,61 @@ std::vector<Mutant> MakeMutants(const Bytes& b, const Layout& l) {
   group = "directory entries";
   for (uint64_t entry : l.entries) {
     const std::string name = "entry at " + Hex(entry - l.root) + " ";
-    const uint32_t id = Get32(b, entry), target = Get32(b, entry + 4);
+    const uint32_t id = in.U32(entry + ResourceEntry::kNameAt), target = in.U32(entry + ResourceEntry::kTargetAt);
     // The entries on PACK's way get the full set, the others a few.
-    const uint64_t to = l.root + (target & 0x7FFFFFFFu);
-    std::vector<uint32_t> names = {id ^ 0x80000000u, id + 1};
-    std::vector<uint32_t> targets = {target ^ 0x80000000u};
+    const uint64_t to = l.root + (target & ~ResourceEntry::kHighBit);
+    std::vector<uint32_t> names = {id ^ ResourceEntry::kHighBit, id + 1};
+    std::vector<uint32_t> targets = {target ^ ResourceEntry::kHighBit};
     if (to == l.names || to == l.languages || to == l.data_entry) {
-      names = {0u, id ^ 0x80000000u, id - 1, 0x409u, 0x80000000u | size, 0x80000000u | root};
-      targets = {target ^ 0x80000000u, target + 8, target - 8, 0x7FFFFFF0u, 0xFFFFFFF0u};
+      names = {0u, id ^ ResourceEntry::kHighBit, id - 1, 0x409u, ResourceEntry::kHighBit | size, ResourceEntry::kHighBit | root};
+      targets = {target ^ ResourceEntry::kHighBit, target + 8, target - 8, 0x7FFFFFF0u, 0xFFFFFFF0u};
     }
-    for (uint32_t w : names) set32(name + "Name", entry, w);
-    for (uint32_t w : targets) set32(name + "OffsetToData", entry + 4, w);
+    for (uint32_t w : names) set32(name + "Name", entry + ResourceEntry::kNameAt, w);
+    for (uint32_t w : targets) set32(name + "OffsetToData", entry + ResourceEntry::kTargetAt, w);
   }
   // Entries swapped: the order the loader's search depends on. A binary
   // search can still land on an entry moved by one place, so the first and
   // the last change places too: that one no search of a longer directory
   // finds, whatever the resources beside PACK.
   for (uint64_t dir : l.directories) {
-    const uint32_t count = Get16(b, dir + 12) + Get16(b, dir + 14);
+    const uint32_t count = in.U16(dir + ResourceDirectory::kNamedCountAt) + in.U16(dir + ResourceDirectory::kIdCountAt);
     const auto swap = [&m, &l](uint64_t a, uint64_t z, const std::string& what) {
       m.push_back({"entry order", "entries " + Hex(a - l.root) + " and " + what + " swapped", [a, z](Bytes& d) {
-                     for (int k = 0; k < 8; ++k) std::swap(d[a + k], d[z + k]);
+                     for (uint64_t k = 0; k < ResourceEntry::kSize; ++k) std::swap(d[a + k], d[z + k]);
                    }});
     };
-    for (uint32_t i = 0; i + 1 < count; ++i) swap(dir + 16 + 8ull * i, dir + 24 + 8ull * i, "the next");
-    if (count > 2) swap(dir + 16, dir + 8ull * (count + 1), "the last");
+    for (uint32_t i = 0; i + 1 < count; ++i) swap(EntryAt(dir, i), EntryAt(dir, i + 1), "the next");
+    if (count > 2) swap(EntryAt(dir, 0), EntryAt(dir, count - 1), "the last");
   }
 
   group = "resource names";
   for (uint64_t text : l.name_strings) {
     const std::string name = "name at " + Hex(text - l.root) + " ";
-    const uint32_t length = Get16(b, text);
+    const uint32_t length = in.U16(text);
     const bool pack = text == l.pack_name;
     for (uint32_t w : {0u, length + 1, 0xFFFFu})
       if (pack || w != 0xFFFFu) set16(name + "Length", text, w);
-    const uint32_t first = Get16(b, text + 2);
+    const uint64_t units = text + pe::kNameLengthSize;
+    const uint32_t first = in.U16(units);
     for (uint32_t c : {first ^ 0x20u, 0x100u})
-      set16(name + "char 0", text + 2, c);
+      set16(name + "char 0", units, c);
     if (pack)
       for (uint32_t i = 1; i < length; ++i)
-        for (uint32_t c : {0u, Get16(b, text + 2 + 2 * i) ^ 0x20u})
-          set16(name + "char " + std::to_string(i), text + 2 + 2 * i, c);
+        for (uint32_t c : {0u, in.U16(units + 2 * i) ^ 0x20u})
+          set16(name + "char " + std::to_string(i), units + 2 * i, c);
   }
 
   group = "PACK's data entry";
-  const uint32_t data = Get32(b, l.data_entry), length = Get32(b, l.data_entry + 4);
+  const uint32_t data = in.U32(l.data_entry + pe::ResourceDataEntry::kAddressAt),
+                 length = in.U32(l.data_entry + pe::ResourceDataEntry::kSizeAt);
   for (uint32_t v : {0u, l.resource_address, data - 4, data + 4, data + 0x1000, size, 0xFFFFFFFFu})
-    set32("PACK data OffsetToData", l.data_entry, v);
-  for (uint32_t v : {0u, 39u, 40u, kSheetRead - 1, kSheetRead, length - 1, length + 1, length + 0x1000, 0xFFFFFFFFu})
-    set32("PACK data Size", l.data_entry + 4, v);
-  for (int field : {4, 8, 14, 32})
-    set32("sheet header field " + std::to_string(field), l.sheet + field, field == 14 ? 0x00010018u : 7);
+    set32("PACK data OffsetToData", l.data_entry + pe::ResourceDataEntry::kAddressAt, v);
+  for (uint32_t v : {0u, 39u, 40u, sheet::kMostRead - 1, sheet::kMostRead, length - 1, length + 1, length + 0x1000, 0xFFFFFFFFu})
+    set32("PACK data Size", l.data_entry + pe::ResourceDataEntry::kSizeAt, v);
+  for (uint64_t field : {pe::BitmapInfoHeader::kWidthAt, pe::BitmapInfoHeader::kHeightAt,
+                         pe::BitmapInfoHeader::kBitCountAt, pe::BitmapInfoHeader::kColoursUsedAt})
+    set32("sheet header field " + std::to_string(field), l.sheet + field,
+          field == pe::BitmapInfoHeader::kBitCountAt ? 0x00010018u : 7);
 
   group = "file cut";
   for (uint32_t cut : {1u, 0x200u, 0x1000u, size / 2, size - 0x400, size - 64})
@@ -255,7 +265,7 @@ std::vector<Mutant> MakeMutants(const Bytes& b, const Layout& l) {
       m.push_back({group, "file cut by " + std::to_string(cut) + " bytes",
                    [cut](Bytes& d) { d.resize(d.size() - cut); }});
   const uint64_t sheet_end = l.sheet + length;
-  for (uint64_t end : {sheet_end, sheet_end - 14, sheet_end - 15, l.sheet + 20})
+  for (uint64_t end : {sheet_end, sheet_end - sheet::kTrailer, sheet_end - sheet::kTrailer - 1, l.sheet + 20})
     m.push_back({group, "file cut at " + Hex(end), [end](Bytes& d) { d.resize(std::min<uint64_t>(d.size(), end)); }});
 
   // Random bytes where the loader looks: the headers and the tree.
@@ -265,10 +275,11 @@ std::vector<Mutant> MakeMutants(const Bytes& b, const Layout& l) {
     seed = seed * 1103515245u + 12345u;
     return seed >> 8;
   };
-  const uint64_t tree_end = l.pack_name + 10;
+  const uint64_t tree_end = l.pack_name + pe::kNameLengthSize + 2 * 4;  // PACK's name ends it
   for (int i = 0; i < kRandomBytes; ++i) {
     const bool header = next() % 3 == 0;
-    const uint64_t at = header ? next() % (l.sections + 40ull * l.section_count) : l.root + next() % (tree_end - l.root);
+    const uint64_t at =
+        header ? next() % (l.sections + SectionHeader::kSize * l.section_count) : l.root + next() % (tree_end - l.root);
     const uint8_t value = static_cast<uint8_t>(next());
     m.push_back({group, "byte " + Hex(at) + " = " + Hex(value), [at, value](Bytes& d) { d[at] = value; }});
   }
@@ -295,21 +306,21 @@ std::string LoaderFault(const std::string& path) {
   const TModuleHandle loaded_module(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
   if (!loaded_module) return "LoadLibraryEx refuses it";
   const HMODULE module = loaded_module.Get();
-  const HRSRC found = FindResourceA(module, "PACK", MAKEINTRESOURCEA(2));
+  const HRSRC found = FindResourceA(module, pe::kSheetResourceName, MAKEINTRESOURCEA(pe::kBitmapType));
   if (!found) return "FindResource finds no PACK";
   const HGLOBAL loaded = LoadResource(module, found);
   const uint8_t* bytes = loaded ? static_cast<const uint8_t*>(LockResource(loaded)) : nullptr;
   if (!bytes) return "LoadResource gives no bytes";
   const DWORD size = SizeofResource(module, found);
-  if (!Readable(bytes, std::min<DWORD>(size, kSheetRead))) return "the resource's bytes cannot be read";
+  if (!Readable(bytes, std::min<DWORD>(size, sheet::kMostRead))) return "the resource's bytes cannot be read";
   const std::string sheet = CheckCardSheet(bytes, size);
   if (!sheet.empty()) return "the card sheet: " + sheet;
   const TBitmapObject bitmap(
-      static_cast<HBITMAP>(LoadImageA(module, "PACK", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+      static_cast<HBITMAP>(LoadImageA(module, pe::kSheetResourceName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   if (!bitmap) return "LoadImage fails";
   BITMAP info{};
   GetObjectA(bitmap.Get(), sizeof info, &info);
-  if (info.bmWidth != 639 || info.bmHeight != 384 || info.bmBitsPixel != 8)
+  if (info.bmWidth != sheet::kWidth || info.bmHeight != sheet::kHeight || info.bmBitsPixel != sheet::kBitsPerPixel)
     return "LoadImage gives a bitmap of another shape";
   return "";
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tools/kit/system_files.h"
-#include "tools/packcheck/pack_image.h"
-#include "tools/packcheck/pe_data_file.h"
+#include "tools/pe/pack_image.h"
+#include "tools/pe/pe_data_file.h"
 
 namespace {
 

@@ -3,11 +3,10 @@
 # Included, not a subdirectory: the host build's test list is read from
 # the Windows build's directory.
 set(PACKCHECK_DIR ${CMAKE_SOURCE_DIR}/tools/packcheck)
-set(PACKCHECK_CORE_SOURCES ${PACKCHECK_DIR}/pe_data_file.cpp ${PACKCHECK_DIR}/pack_image.cpp
-  ${PACKCHECK_DIR}/signature_table.cpp ${PACKCHECK_DIR}/pack_file.cpp)
+set(PACKCHECK_CORE_SOURCES ${PACKCHECK_DIR}/signature_table.cpp ${PACKCHECK_DIR}/pack_file.cpp)
 add_library(packcheck_core STATIC ${PACKCHECK_CORE_SOURCES})
 target_include_directories(packcheck_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(packcheck_core PUBLIC kit_system)
+target_link_libraries(packcheck_core PUBLIC pe_format kit_system)
 
 if(WIN32)
   add_executable(packcheck ${PACKCHECK_DIR}/main.cpp ${PACKCHECK_DIR}/installed_win.cpp)
@@ -21,7 +20,7 @@ else()
   set(KIT_PLAIN_COMPILE_OPTIONS -fno-sanitize=all -O2 -D_FORTIFY_SOURCE=2 -fstack-protector-strong)
   set(KIT_PLAIN_LINK_OPTIONS -fno-sanitize=all -Wl,-z,relro -Wl,-z,now)
   add_executable(packcheck ${PACKCHECK_DIR}/main.cpp ${PACKCHECK_DIR}/installed_host.cpp ${PACKCHECK_CORE_SOURCES}
-    ${KIT_SYSTEM_SOURCES})
+    ${PE_FORMAT_SOURCES} ${KIT_SYSTEM_SOURCES})
   target_include_directories(packcheck PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(packcheck PRIVATE ${KIT_PLAIN_COMPILE_OPTIONS})
   target_link_options(packcheck PRIVATE ${KIT_PLAIN_LINK_OPTIONS})

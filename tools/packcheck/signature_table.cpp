@@ -1,21 +1,12 @@
 #include "tools/packcheck/signature_table.h"
 
-#include <cstdio>
-
-#include "tools/packcheck/pe_data_file.h"
+#include "tools/pe/pe_data_file.h"
+#include "tools/pe/text_format.h"
 
 namespace {
 
-constexpr uint32_t kSecurityDirectory = 4;
-constexpr uint16_t kRevision2 = 0x0200;
-constexpr uint16_t kPkcsSignedData = 0x0002;
-constexpr uint32_t kEntryHeader = 8;  // dwLength, wRevision, wCertificateType
-
-std::string Format(const char* fmt, unsigned long long a = 0, unsigned long long b = 0, unsigned long long c = 0) {
-  char text[256];
-  std::snprintf(text, sizeof text, fmt, a, b, c);
-  return text;
-}
+using pe::CertificateHeader;
+using pe::Format;
 
 SignatureTable Damaged(const std::string& why) {
   SignatureTable t;
@@ -51,10 +42,11 @@ SignatureTable ReadSignatureTable(const pe::Bytes& mapped) {
   const pe::Bytes& d = file.File();
   SignatureTable unsigned_file;
   unsigned_file.state = SignatureTable::State::kUnsigned;
-  if (h.pe32_plus || h.directory_count <= kSecurityDirectory) return unsigned_file;
-  const uint64_t entry = h.directories + 8ull * kSecurityDirectory;
-  if (entry + 8 > size) return unsigned_file;
-  const uint32_t at = d.U32(entry), length = d.U32(entry + 4);
+  if (h.optional.Plus() || h.optional.directory_count <= pe::kSecurityDirectory) return unsigned_file;
+  const uint64_t entry = file.DirectoryEntryAt(pe::kSecurityDirectory);
+  pe::DataDirectory security;
+  if (entry + pe::DataDirectory::kSize > size || !pe::DataDirectory::Parse(d, entry, &security)) return unsigned_file;
+  const uint32_t at = security.address, length = security.size;
   if (at == 0 && length == 0) return unsigned_file;
   if (at == 0 || length == 0)
     return Damaged(Format("its directory entry is half empty (offset %llu, %llu bytes)", at, length));
@@ -65,9 +57,9 @@ SignatureTable ReadSignatureTable(const pe::Bytes& mapped) {
                           length, at, size));
   if (at % 8) return Damaged(Format("it starts at offset %llu, not on an 8-byte boundary", at));
   // Nothing the loader maps may lie in it: not the headers, not a section.
-  uint64_t image_end = h.size_of_headers;
-  for (uint32_t i = 0; i < h.section_count; ++i) {
-    pe::Section s;
+  uint64_t image_end = h.optional.headers_size;
+  for (uint32_t i = 0; i < h.file.section_count; ++i) {
+    pe::SectionHeader s;
     if (file.SectionAt(i, &s) != pe::Found::kYes) return Damaged("the section table runs past the end of the file");
     if (s.raw_size && static_cast<uint64_t>(s.raw_offset) + s.raw_size > image_end)
       image_end = static_cast<uint64_t>(s.raw_offset) + s.raw_size;
@@ -82,20 +74,22 @@ SignatureTable ReadSignatureTable(const pe::Bytes& mapped) {
   t.state = SignatureTable::State::kSigned;
   for (uint64_t here = at; here < end;) {
     const unsigned long long n = t.entries + 1;
-    if (end - here < kEntryHeader) return Damaged(Format("entry %llu is cut off by the table's end", n));
-    const uint32_t entry_length = d.U32(here);
-    const uint16_t revision = d.U16(here + 4), type = d.U16(here + 6);
-    if (entry_length < kEntryHeader)
+    CertificateHeader header;
+    if (end - here < CertificateHeader::kSize || !CertificateHeader::Parse(d, here, &header))
+      return Damaged(Format("entry %llu is cut off by the table's end", n));
+    const uint32_t entry_length = header.length;
+    if (entry_length < CertificateHeader::kSize)
       return Damaged(Format("entry %llu claims %llu bytes, less than its own 8-byte header", n, entry_length));
     if (entry_length > end - here)
       return Damaged(Format("entry %llu claims %llu bytes, but the table holds only %llu from there", n, entry_length,
                             end - here));
-    if (revision != kRevision2)
-      return Damaged(Format("entry %llu has revision 0x%04llx; Authenticode's is 0x0200", n, revision));
-    if (type != kPkcsSignedData)
-      return Damaged(Format("entry %llu is of type %llu, not a PKCS #7 signature (2)", n, type));
-    const uint64_t room = entry_length - kEntryHeader;
-    const uint64_t der = d.U8(here + kEntryHeader) == 0x30 ? DerLength(d, here + kEntryHeader, room) : 0;
+    if (header.revision != CertificateHeader::kRevision2)
+      return Damaged(Format("entry %llu has revision 0x%04llx; Authenticode's is 0x0200", n, header.revision));
+    if (header.type != CertificateHeader::kPkcsSignedData)
+      return Damaged(Format("entry %llu is of type %llu, not a PKCS #7 signature (2)", n, header.type));
+    const uint64_t room = entry_length - CertificateHeader::kSize;
+    const uint64_t signature = here + CertificateHeader::kSize;
+    const uint64_t der = d.U8(signature) == 0x30 ? DerLength(d, signature, room) : 0;
     if (der == 0 || der > room)
       return Damaged(Format("entry %llu does not hold a whole PKCS #7 signature (%llu bytes of room)", n, room));
     ++t.entries;

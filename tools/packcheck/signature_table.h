@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/packcheck/pe_data_file.h"
+#include "tools/pe/pe_data_file.h"
 
 struct SignatureTable {
   enum class State {

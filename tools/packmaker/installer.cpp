@@ -3,14 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "tools/packcheck/pack_image.h"
 #include "tools/packmaker/pe_image.h"
-#include "tools/packmaker/resource_tree.h"
 #include "tools/packmaker/version_info.h"
+#include "tools/pe/pack_image.h"
+#include "tools/pe/resource_tree.h"
+#include "tools/pe/resource_types.h"
 
 namespace {
-
-constexpr uint32_t kBitmap = 2, kRcData = 10, kVersion = 16, kManifest = 24;
 
 Resource* Find(std::vector<Resource>* all, uint32_t type, const ResourceKey& name) {
   Resource* found = nullptr;
@@ -52,16 +51,16 @@ std::string MakeInstaller(const std::string& stub, const IdentityRecord& identit
   std::string fault = ReadPeResources(stub, &layout, &resources);
   if (!fault.empty()) return not_ours + fault;
   // Any byte changed anywhere shows in the checksum the build wrote.
-  if (layout.checksum != PeChecksum(stub, layout.optional + 64))
+  if (layout.header.checksum != pe::ImageChecksum(stub, layout.ChecksumAt()))
     return "the stub is damaged: its checksum does not match its bytes";
   fault = CheckPackImage(reinterpret_cast<const uint8_t*>(stub.data()), stub.size());
   if (!fault.empty()) return not_ours + "its card sheet: " + fault;
 
-  if (Find(&resources, kRcData, ResourceKey::Name(kIdentityResourceName)))
+  if (Find(&resources, pe::kRcDataType, ResourceKey::Name(kIdentityResourceName)))
     return "the stub is already a pack's installer; give packmaker the setup program itself";
-  Resource* pack = Find(&resources, kBitmap, ResourceKey::Name("PACK"));
-  Resource* version = Find(&resources, kVersion, ResourceKey::Id(1));
-  Resource* manifest = Find(&resources, kManifest, ResourceKey::Id(1));
+  Resource* pack = Find(&resources, pe::kBitmapType, ResourceKey::Name(pe::kSheetResourceName));
+  Resource* version = Find(&resources, pe::kVersionType, ResourceKey::Id(pe::kFirstId));
+  Resource* manifest = Find(&resources, pe::kManifestType, ResourceKey::Id(pe::kFirstId));
   if (!pack || !version || !manifest) return not_ours + "it lacks the card sheet, the version texts or the manifest";
 
   const std::string stub_name = kStubManifestName;
@@ -76,7 +75,7 @@ std::string MakeInstaller(const std::string& stub, const IdentityRecord& identit
   pack->data = sheet;
   version->data = VersionResource(identity.title);
   Resource record;
-  record.type = ResourceKey::Id(kRcData);
+  record.type = ResourceKey::Id(pe::kRcDataType);
   record.name = ResourceKey::Name(kIdentityResourceName);
   record.data = FormatIdentityRecord(identity);
   resources.push_back(record);

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "tools/packcheck/pack_image.h"
 #include "tools/packmaker/picture.h"
 #include "tools/packmaker/text_codes.h"
+#include "tools/pe/pack_image.h"
 
 namespace {
 

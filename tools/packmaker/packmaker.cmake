@@ -7,7 +7,7 @@ set(PACKMAKER_DIR ${CMAKE_SOURCE_DIR}/tools/packmaker)
 enable_language(ASM)
 set(PACKMAKER_CORE_SOURCES
   ${PACKMAKER_DIR}/description.cpp ${PACKMAKER_DIR}/text_codes.cpp ${PACKMAKER_DIR}/picture.cpp
-  ${PACKMAKER_DIR}/stb_image_impl.cpp ${PACKMAKER_DIR}/resource_tree.cpp ${PACKMAKER_DIR}/version_info.cpp
+  ${PACKMAKER_DIR}/stb_image_impl.cpp ${PACKMAKER_DIR}/version_info.cpp
   ${PACKMAKER_DIR}/pe_image.cpp ${PACKMAKER_DIR}/installer.cpp ${PACKMAKER_DIR}/files.cpp
   ${PACKMAKER_DIR}/pack_inputs.cpp ${PACKMAKER_DIR}/preview.cpp ${PACKMAKER_DIR}/template.cpp
   ${PACKMAKER_DIR}/label_font.cpp ${PACKMAKER_DIR}/stb_image_write_impl.cpp)
@@ -23,7 +23,7 @@ if(NOT EXISTS ${STB_ROOT}/stb)
 endif()
 target_include_directories(packmaker_core SYSTEM PRIVATE ${STB_ROOT})
 # The preview draws from what the installer's window paints from.
-target_link_libraries(packmaker_core PUBLIC packcheck_core kit_system velmorine_identity velmorine_ui_portable)
+target_link_libraries(packmaker_core PUBLIC pe_format kit_system velmorine_identity velmorine_ui_portable)
 # stb's code is not ours: its warnings are not ours to fix, and its locals
 # start zeroed so a palette index past the palette reads no garbage.
 set_source_files_properties(${PACKMAKER_DIR}/stb_image_impl.cpp ${PACKMAKER_DIR}/stb_image_write_impl.cpp PROPERTIES
@@ -37,7 +37,7 @@ else()
   # packcheck is (packcheck.cmake says why). The tests run the same code
   # under the sanitizers (packmaker_core).
   add_executable(packmaker ${PACKMAKER_DIR}/main.cpp ${PACKMAKER_DIR}/stub_blob.cpp ${PACKMAKER_CORE_SOURCES}
-    ${PACKCHECK_CORE_SOURCES} ${KIT_SYSTEM_SOURCES} ${identity_PORTABLE} ${ui_PORTABLE})
+    ${PE_FORMAT_SOURCES} ${KIT_SYSTEM_SOURCES} ${identity_PORTABLE} ${ui_PORTABLE})
   target_include_directories(packmaker PRIVATE ${CMAKE_SOURCE_DIR})
   target_include_directories(packmaker SYSTEM PRIVATE ${STB_ROOT})
   target_compile_options(packmaker PRIVATE ${KIT_PLAIN_COMPILE_OPTIONS})

@@ -10,39 +10,23 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
+#include "tools/pe/byte_order.h"
+#include "tools/pe/card_sheet.h"
+#include "tools/pe/text_format.h"
+
 namespace {
 
+using pe::Format;
+
 constexpr char kSizeRule[] = "it must be 639 x 384 pixels (9 x 4 cells of 71 x 96)";
-constexpr int kMostColours = 256;
-constexpr int kColumns = 9, kRows = 4;
-constexpr int kCellWidth = kSheetWidth / kColumns, kCellHeight = kSheetHeight / kRows;
-constexpr uint32_t kStride = (kSheetWidth + 3) / 4 * 4;
 
 uint32_t Be32(const std::string& d, size_t at) {
   return static_cast<uint32_t>(static_cast<unsigned char>(d[at])) << 24 |
          static_cast<uint32_t>(static_cast<unsigned char>(d[at + 1])) << 16 |
          static_cast<uint32_t>(static_cast<unsigned char>(d[at + 2])) << 8 | static_cast<unsigned char>(d[at + 3]);
 }
-uint32_t Le16(const std::string& d, size_t at) {
-  return static_cast<unsigned char>(d[at]) | static_cast<uint32_t>(static_cast<unsigned char>(d[at + 1])) << 8;
-}
-uint32_t Le32(const std::string& d, size_t at) { return Le16(d, at) | Le16(d, at + 2) << 16; }
-void PutLe16(std::string* d, uint32_t v) {
-  d->push_back(static_cast<char>(v & 0xFF));
-  d->push_back(static_cast<char>(v >> 8 & 0xFF));
-}
-void PutLe32(std::string* d, uint32_t v) {
-  PutLe16(d, v & 0xFFFF);
-  PutLe16(d, v >> 16);
-}
 void PutBe32(std::string* d, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) d->push_back(static_cast<char>(v >> shift & 0xFF));
-}
-
-std::string Format(const char* fmt, long a = 0, long b = 0, long c = 0) {
-  char text[200];
-  std::snprintf(text, sizeof text, fmt, a, b, c);
-  return text;
 }
 
 uint32_t Crc32(const std::string& d, size_t at, size_t n) {
@@ -111,9 +95,9 @@ std::string CheckPng(const std::string& d, PngFacts* facts) {
                            (colour_type == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
                            ((colour_type == 2 || colour_type == 4 || colour_type == 6) && (depth == 8 || depth == 16));
       if (!defined)
-        return Format("the PNG has colour type %ld at %ld bits, which PNG does not define", colour_type, depth);
-      if (width != kSheetWidth || height != kSheetHeight)
-        return Format("it is %ld x %ld pixels; ", static_cast<long>(width), static_cast<long>(height)) + kSizeRule;
+        return Format("the PNG has colour type %lld at %lld bits, which PNG does not define", colour_type, depth);
+      if (width != sheet::kWidth || height != sheet::kHeight)
+        return Format("it is %lld x %lld pixels; ", static_cast<long>(width), static_cast<long>(height)) + kSizeRule;
       if (d[at + 18] != 0 || d[at + 19] != 0) return "the PNG uses an unknown compression or filter method";
       if (static_cast<unsigned char>(d[at + 20]) > 1) return "the PNG uses an unknown interlace method";
       bits = static_cast<uint32_t>(channels[colour_type] * depth);
@@ -140,10 +124,10 @@ std::string CheckPng(const std::string& d, PngFacts* facts) {
   const int got = stbi_zlib_decode_buffer(raw.data(), static_cast<int>(raw.size()), idat.data(),
                                           static_cast<int>(idat.size()));
   if (got < 0)
-    return Format("the PNG is damaged (its image data does not inflate to the %lu bytes the picture holds)",
-                  static_cast<long>(expected));
+    return Format("the PNG is damaged (its image data does not inflate to the %llu bytes the picture holds)",
+                  expected);
   if (static_cast<uint64_t>(got) != expected)
-    return Format("the PNG is damaged (%ld bytes of image data where %ld belong)", got, static_cast<long>(expected));
+    return Format("the PNG is damaged (%lld bytes of image data where %lld belong)", got, static_cast<long>(expected));
   return "";
 }
 
@@ -187,11 +171,11 @@ std::string CheckPaletteIndices(const std::string& png, const PngFacts& facts) {
                                                                     static_cast<int>(indexed.size()), &width, &height,
                                                                     &channels, 3));
   if (!red) return std::string("the PNG is damaged (") + stbi_failure_reason() + ")";
-  for (int y = 0; y < kSheetHeight; ++y)
-    for (int x = 0; x < kSheetWidth; ++x) {
-      const unsigned index = red.get()[(static_cast<size_t>(y) * kSheetWidth + x) * 3];
+  for (int y = 0; y < sheet::kHeight; ++y)
+    for (int x = 0; x < sheet::kWidth; ++x) {
+      const unsigned index = red.get()[(static_cast<size_t>(y) * sheet::kWidth + x) * 3];
       if (index >= facts.palette_colours)
-        return Format("pixel %ld, %ld uses palette index %ld, past the PNG's palette of ", x, y, index) +
+        return Format("pixel %lld, %lld uses palette index %lld, past the PNG's palette of ", x, y, index) +
                std::to_string(facts.palette_colours) + " colours";
     }
   return "";
@@ -202,12 +186,12 @@ std::string CheckPaletteIndices(const std::string& png, const PngFacts& facts) {
 // whatever else the file holds.
 std::string CheckPixelOffset(uint32_t offset, uint64_t headers_end, uint64_t colours, uint64_t table_end) {
   if (offset < headers_end)
-    return Format("the BMP's pixel data offset, %ld, is wrong: it lies inside its headers, which end at byte %ld",
+    return Format("the BMP's pixel data offset, %lld, is wrong: it lies inside its headers, which end at byte %lld",
                   static_cast<long>(offset), static_cast<long>(headers_end));
   if (offset < table_end)
     return Format(
-        "the BMP's pixel data offset, %ld, is wrong (or its colour count, %ld, is): it lies inside its "
-        "colour table, which ends at byte %ld",
+        "the BMP's pixel data offset, %lld, is wrong (or its colour count, %lld, is): it lies inside its "
+        "colour table, which ends at byte %lld",
         static_cast<long>(offset), static_cast<long>(colours), static_cast<long>(table_end));
   return "";
 }
@@ -215,20 +199,21 @@ std::string CheckPixelOffset(uint32_t offset, uint64_t headers_end, uint64_t col
 // A run-length encoded BMP (8 or 4 bits) as the same picture uncompressed
 // at 8 bits, which stb_image reads.
 std::string ExpandRle(const std::string& d, uint32_t header, int bits, uint32_t colours, std::string* plain) {
-  const uint32_t offset = Le32(d, 10);
-  const int32_t height = static_cast<int32_t>(Le32(d, 22));
+  const pe::Bytes b = pe::Bytes::Of(d);
+  const uint32_t offset = b.U32(pe::BitmapFileHeader::kPixelsAt);
+  const int32_t height = static_cast<int32_t>(b.U32(pe::BitmapFileHeader::kSize + pe::BitmapInfoHeader::kHeightAt));
   if (height < 0) return "the BMP is damaged (a run-length encoded picture stored top-down)";
   const uint64_t table = 14ull + header;
   const std::string fault = CheckPixelOffset(offset, table, colours, table + 4ull * colours);
   if (!fault.empty()) return fault;
   if (table + 4ull * colours > d.size()) return "the BMP is cut short (in its colour table)";
-  std::vector<unsigned char> pixels(static_cast<size_t>(kStride) * kSheetHeight, 0);
+  std::vector<unsigned char> pixels(static_cast<size_t>(sheet::kStride) * sheet::kHeight, 0);
   uint64_t at = offset;
   int x = 0, y = 0;  // y counts stored rows, from the bottom
   auto put = [&](unsigned index) {
-    if (x >= kSheetWidth || y >= kSheetHeight) return false;
+    if (x >= sheet::kWidth || y >= sheet::kHeight) return false;
     if (index >= colours) return false;
-    pixels[static_cast<size_t>(y) * kStride + x++] = static_cast<unsigned char>(index);
+    pixels[static_cast<size_t>(y) * sheet::kStride + x++] = static_cast<unsigned char>(index);
     return true;
   };
   const std::string overrun = "the BMP is damaged (its run-length data runs past a row or uses a colour beyond "
@@ -259,25 +244,22 @@ std::string ExpandRle(const std::string& d, uint32_t header, int bits, uint32_t 
       }
       at += (bytes + 1) / 2 * 2;
     }
-    if (y > kSheetHeight) return overrun;
+    if (y > sheet::kHeight) return overrun;
   }
   plain->clear();
-  const uint32_t pixels_at = 14 + 40 + 4 * colours;
-  *plain += "BM";
-  PutLe32(plain, pixels_at + static_cast<uint32_t>(pixels.size()));
-  PutLe32(plain, 0);
-  PutLe32(plain, pixels_at);
-  PutLe32(plain, 40);
-  PutLe32(plain, kSheetWidth);
-  PutLe32(plain, kSheetHeight);
-  PutLe16(plain, 1);
-  PutLe16(plain, 8);
-  PutLe32(plain, 0);
-  PutLe32(plain, static_cast<uint32_t>(pixels.size()));
-  PutLe32(plain, 2835);
-  PutLe32(plain, 2835);
-  PutLe32(plain, colours);
-  PutLe32(plain, 0);
+  const uint32_t pixels_at = pe::BitmapFileHeader::kSize + pe::BitmapInfoHeader::kSize + 4 * colours;
+  pe::BitmapFileHeader file;
+  file.file_size = pixels_at + static_cast<uint32_t>(pixels.size());
+  file.pixels = pixels_at;
+  file.Append(*plain);
+  pe::BitmapInfoHeader info;
+  info.width = sheet::kWidth;
+  info.height = sheet::kHeight;
+  info.bit_count = 8;
+  info.image_size = static_cast<uint32_t>(pixels.size());
+  info.x_pixels_per_metre = info.y_pixels_per_metre = 2835;
+  info.colours_used = colours;
+  info.Append(*plain);
   plain->append(d, static_cast<size_t>(table), 4 * colours);
   plain->append(pixels.begin(), pixels.end());
   return "";
@@ -285,74 +267,79 @@ std::string ExpandRle(const std::string& d, uint32_t header, int bits, uint32_t 
 
 // The BMP's header checked; a run-length encoded one expanded into *plain.
 std::string CheckBmp(const std::string& d, std::string* plain) {
-  if (d.size() < 14 + 16) return "the BMP is damaged (too short for its headers)";
-  const uint32_t header = Le32(d, 14);
+  constexpr uint64_t kInfo = pe::BitmapFileHeader::kSize;  // where the info header starts
+  if (d.size() < kInfo + 16) return "the BMP is damaged (too short for its headers)";
+  const pe::Bytes b = pe::Bytes::Of(d);
+  const uint32_t header = b.U32(kInfo + pe::BitmapInfoHeader::kHeaderSizeAt);
   if ((header != 12 && header != 40 && header != 52 && header != 56 && header != 108 && header != 124) ||
       14ull + header > d.size())
-    return Format("the BMP has an unknown or cut-short header (%lu bytes)", static_cast<long>(header));
+    return Format("the BMP has an unknown or cut-short header (%llu bytes)", header);
   int32_t width, height;
   uint32_t bits, compression = 0, used = 0;
-  if (header == 12) {
-    width = static_cast<int32_t>(Le16(d, 18));
-    height = static_cast<int32_t>(Le16(d, 20));
-    bits = Le16(d, 24);
+  // The header is there, whole: checked above.
+  if (header == pe::BitmapCoreHeader::kSize) {
+    pe::BitmapCoreHeader core;
+    pe::BitmapCoreHeader::Parse(b, kInfo, &core);
+    width = core.width;
+    height = core.height;
+    bits = core.bit_count;
   } else {
-    width = static_cast<int32_t>(Le32(d, 18));
-    height = static_cast<int32_t>(Le32(d, 22));
-    bits = Le16(d, 28);
-    compression = Le32(d, 30);
-    used = Le32(d, 46);
+    pe::BitmapInfoHeader info;
+    pe::BitmapInfoHeader::Parse(b, kInfo, &info);
+    width = info.width;
+    height = info.height;
+    bits = info.bit_count;
+    compression = info.compression;
+    used = info.colours_used;
   }
   const long shown_height = height < 0 ? -static_cast<long>(height) : height;
-  if (width != kSheetWidth || shown_height != kSheetHeight)
-    return Format("it is %ld x %ld pixels; ", width, shown_height) + kSizeRule;
+  if (width != sheet::kWidth || shown_height != sheet::kHeight)
+    return Format("it is %lld x %lld pixels; ", width, shown_height) + kSizeRule;
   if (compression == 1 || compression == 2) {
     if ((compression == 1 && bits != 8) || (compression == 2 && bits != 4))
-      return Format("the BMP is damaged (run-length method %ld at %ld bits per pixel)", static_cast<long>(compression),
+      return Format("the BMP is damaged (run-length method %lld at %lld bits per pixel)", static_cast<long>(compression),
                     static_cast<long>(bits));
     const uint32_t colours = used ? used : 1u << bits;
     if (colours > (1u << bits))
-      return Format("the BMP's colour table claims %ld colours at %ld bits", static_cast<long>(colours),
+      return Format("the BMP's colour table claims %lld colours at %lld bits", static_cast<long>(colours),
                     static_cast<long>(bits));
     return ExpandRle(d, header, static_cast<int>(bits), colours, plain);
   }
   if (compression != 0 && compression != 3 && compression != 6)
-    return Format("the BMP is compressed with method %ld, which it cannot hold a card sheet in; save it uncompressed "
+    return Format("the BMP is compressed with method %lld, which it cannot hold a card sheet in; save it uncompressed "
                   "or run-length encoded",
                   static_cast<long>(compression));
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-    return Format("the BMP is damaged (%ld bits per pixel)", static_cast<long>(bits));
-  const uint32_t offset = Le32(d, 10);
+    return Format("the BMP is damaged (%lld bits per pixel)", static_cast<long>(bits));
+  const uint32_t offset = b.U32(pe::BitmapFileHeader::kPixelsAt);
   // An OS/2 header's table is as long as the offset leaves room for.
   const uint32_t colours = bits <= 8 && header != 12 ? (used ? used : 1u << bits) : 0;
   if (bits <= 8 && colours > (1u << bits))
-    return Format("the BMP's colour table claims %ld colours at %ld bits", static_cast<long>(colours),
+    return Format("the BMP's colour table claims %lld colours at %lld bits", static_cast<long>(colours),
                   static_cast<long>(bits));
   const uint64_t masks = header != 40 ? 0 : compression == 3 ? 12 : compression == 6 ? 16 : 0;
   const std::string fault = CheckPixelOffset(offset, 14ull + header + masks, colours, 14ull + header + 4ull * colours);
   if (!fault.empty()) return fault;
   // stb_image reads past the end as zeros; a cut-short file is refused here.
-  const uint64_t stride = (static_cast<uint64_t>(kSheetWidth) * bits + 31) / 32 * 4;
-  if (offset > d.size() || stride * kSheetHeight > d.size() - offset)
-    return Format("the BMP is cut short (%ld bytes of pixels where %ld belong)",
-                  static_cast<long>(offset > d.size() ? 0 : d.size() - offset), static_cast<long>(stride * kSheetHeight));
+  const uint64_t stride = (static_cast<uint64_t>(sheet::kWidth) * bits + 31) / 32 * 4;
+  if (offset > d.size() || stride * sheet::kHeight > d.size() - offset)
+    return Format("the BMP is cut short (%lld bytes of pixels where %lld belong)",
+                  static_cast<long>(offset > d.size() ? 0 : d.size() - offset), static_cast<long>(stride * sheet::kHeight));
   if (colours) {
     // stb_image takes an index beyond the table for black; the sheet's
     // author should hear of it instead.
-    for (int row = 0; row < kSheetHeight; ++row)
-      for (int x = 0; x < kSheetWidth; ++x) {
+    for (int row = 0; row < sheet::kHeight; ++row)
+      for (int x = 0; x < sheet::kWidth; ++x) {
         const unsigned byte = static_cast<unsigned char>(d[offset + row * stride + x * bits / 8]);
         const unsigned index = (byte >> (8 - bits - (x * bits) % 8)) & ((1u << bits) - 1);
         if (index >= colours)
-          return Format("pixel %ld, %ld uses colour %ld of a ", x, height < 0 ? row : kSheetHeight - 1 - row, index) +
+          return Format("pixel %lld, %lld uses colour %lld of a ", x, height < 0 ? row : sheet::kHeight - 1 - row, index) +
                  std::to_string(colours) + "-colour table";
       }
   }
   return "";
 }
 
-const char* const kSuits[kRows] = {"spades", "clubs", "diamonds", "hearts"};
-const char* const kRanks[kColumns - 1] = {"7", "8", "9", "10", "jack", "queen", "king", "ace"};
 
 // A cell of one colour throughout is a card (or back) not drawn, which
 // packcheck refuses in an installer: told here, of the picture, naming
@@ -360,18 +347,20 @@ const char* const kRanks[kColumns - 1] = {"7", "8", "9", "10", "jack", "queen", 
 std::string CheckCells(const std::vector<unsigned char>& indices) {
   std::string blank;
   int count = 0;
-  for (int row = 0; row < kRows; ++row)
-    for (int column = 0; column < kColumns; ++column) {
-      const unsigned char* top = &indices[static_cast<size_t>(row) * kCellHeight * kSheetWidth + column * kCellWidth];
+  for (int row = 0; row < sheet::kRows; ++row)
+    for (int column = 0; column < sheet::kColumns; ++column) {
+      const unsigned char* top =
+          &indices[static_cast<size_t>(row) * sheet::kCellHeight * sheet::kWidth + column * sheet::kCellWidth];
       bool one_colour = true;
-      for (int y = 0; y < kCellHeight && one_colour; ++y)
-        for (int x = 0; x < kCellWidth && one_colour; ++x) one_colour = top[y * kSheetWidth + x] == top[0];
+      for (int y = 0; y < sheet::kCellHeight && one_colour; ++y)
+        for (int x = 0; x < sheet::kCellWidth && one_colour; ++x) one_colour = top[y * sheet::kWidth + x] == top[0];
       if (!one_colour) continue;
-      const std::string card =
-          column == kColumns - 1 ? "a card back" : std::string("the ") + kRanks[column] + " of " + kSuits[row];
-      blank += (count++ ? ", " : "") + card + Format(" (row %ld, column %ld)", row + 1, column + 1);
+      const std::string card = column == sheet::kColumns - 1
+                                   ? "a card back"
+                                   : std::string("the ") + sheet::kRanks[column] + " of " + sheet::kSuits[row];
+      blank += (count++ ? ", " : "") + card + Format(" (row %lld, column %lld)", row + 1, column + 1);
     }
-  if (count == kRows * kColumns) return "it is blank: every cell is one colour throughout";
+  if (count == sheet::kRows * sheet::kColumns) return "it is blank: every cell is one colour throughout";
   if (count) return "cells of one colour throughout, where a card must be drawn: " + blank;
   return "";
 }
@@ -396,50 +385,40 @@ std::string SheetFromPicture(const std::string& picture, std::string* resource) 
       stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &width,
                             &height, &channels, 4));
   if (!rgba) return std::string("the ") + (png ? "PNG" : "BMP") + " is damaged (" + stbi_failure_reason() + ")";
-  if (width != kSheetWidth || height != kSheetHeight)
-    return Format("it is %ld x %ld pixels; ", width, height) + kSizeRule;
+  if (width != sheet::kWidth || height != sheet::kHeight)
+    return Format("it is %lld x %lld pixels; ", width, height) + kSizeRule;
   if (png && facts.colour_type == 3 && !(fault = CheckPaletteIndices(picture, facts)).empty()) return fault;
 
   // Colours in the order they first appear, top-down and left to right.
   const unsigned char* p = rgba.get();
   std::vector<uint32_t> palette;
   std::unordered_map<uint32_t, int> index_of;
-  std::vector<unsigned char> indices(static_cast<size_t>(kSheetWidth) * kSheetHeight);
-  for (int y = 0; y < kSheetHeight; ++y)
-    for (int x = 0; x < kSheetWidth; ++x, p += 4) {
+  std::vector<unsigned char> indices(static_cast<size_t>(sheet::kWidth) * sheet::kHeight);
+  for (int y = 0; y < sheet::kHeight; ++y)
+    for (int x = 0; x < sheet::kWidth; ++x, p += 4) {
       if (p[3] != 255)
-        return Format("pixel %ld, %ld is not fully opaque (alpha %ld); the sheet may have no transparency", x, y, p[3]);
+        return Format("pixel %lld, %lld is not fully opaque (alpha %lld); the sheet may have no transparency", x, y, p[3]);
       const uint32_t colour = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
       auto found = index_of.emplace(colour, static_cast<int>(palette.size()));
       if (found.second) palette.push_back(colour);
-      indices[static_cast<size_t>(y) * kSheetWidth + x] = static_cast<unsigned char>(found.first->second & 0xFF);
+      indices[static_cast<size_t>(y) * sheet::kWidth + x] = static_cast<unsigned char>(found.first->second & 0xFF);
     }
-  if (palette.size() > kMostColours)
+  if (palette.size() > sheet::kColours)
     return "it has " + std::to_string(palette.size()) +
            " colours; at most 256 are allowed (save it with an 8-bit palette)";
   fault = CheckCells(indices);
   if (!fault.empty()) return fault;
 
   std::string out;
-  out.reserve(kSheetResourceSize);
-  PutLe32(&out, 40);
-  PutLe32(&out, kSheetWidth);
-  PutLe32(&out, kSheetHeight);
-  PutLe16(&out, 1);
-  PutLe16(&out, 8);
-  PutLe32(&out, 0);
-  PutLe32(&out, kStride * kSheetHeight);
-  PutLe32(&out, 3780);
-  PutLe32(&out, 3780);
-  PutLe32(&out, 0);
-  PutLe32(&out, 0);
-  palette.resize(kMostColours, 0);
-  for (uint32_t c : palette) PutLe32(&out, c);  // blue, green, red, 0
-  for (int y = kSheetHeight - 1; y >= 0; --y) {
-    out.append(reinterpret_cast<const char*>(&indices[static_cast<size_t>(y) * kSheetWidth]), kSheetWidth);
-    out.append(kStride - kSheetWidth, '\0');
+  out.reserve(sheet::kResourceSize);
+  pe::CardSheetHeader().Append(out);
+  palette.resize(sheet::kColours, 0);
+  for (uint32_t c : palette) pe::Append32(out, c);  // blue, green, red, 0
+  for (int y = sheet::kHeight - 1; y >= 0; --y) {
+    out.append(reinterpret_cast<const char*>(&indices[static_cast<size_t>(y) * sheet::kWidth]), sheet::kWidth);
+    out.append(sheet::kStride - sheet::kWidth, '\0');
   }
-  out.append(14, '\0');
+  out.append(sheet::kTrailer, '\0');
   *resource = out;
   return "";
 }

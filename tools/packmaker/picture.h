@@ -6,11 +6,13 @@
 // fix.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-constexpr int kSheetWidth = 639, kSheetHeight = 384;
-// 40-byte info header, 256 colours, 384 rows of 640 bytes, 14 trailing bytes.
-constexpr size_t kSheetResourceSize = 246838;
+#include "tools/pe/card_sheet.h"
+
+// The resource bytes of a sheet: the card sheet as the kit writes it.
+constexpr size_t kSheetResourceSize = sheet::kResourceSize;
 // A picture file is at most this big (an uncompressed 639 x 384 at 64 bits
 // per pixel is under 2 MB).
 constexpr size_t kLargestPicture = 8 * 1024 * 1024;

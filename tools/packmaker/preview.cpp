@@ -5,7 +5,7 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb/stb_image_write.h>
 
-#include "tools/packcheck/pack_image.h"
+#include "tools/pe/pack_image.h"
 #include "ui/card_layout.h"
 #include "ui/card_outline.h"
 #include "ui/gradient.h"

@@ -1,6 +1,5 @@
 #include "tools/packmaker/template.h"
 
-
 #include "tools/packmaker/label_font.h"
 #include "tools/packmaker/picture.h"
 
@@ -9,8 +8,10 @@
 
 namespace {
 
-constexpr int kColumns = 9, kRows = 4;
-constexpr int kCellWidth = kSheetWidth / kColumns, kCellHeight = kSheetHeight / kRows;
+using sheet::kCellHeight;
+using sheet::kCellWidth;
+using sheet::kColumns;
+using sheet::kRows;
 
 // Rows from the top: spades, clubs, diamonds, hearts; columns 7 to ace,
 // then the row's card back.
@@ -27,10 +28,10 @@ bool IsCutCorner(int x, int y) {
 
 class Canvas {
  public:
-  Canvas() : rgb_(static_cast<size_t>(kSheetWidth) * kSheetHeight * 3) {}
+  Canvas() : rgb_(static_cast<size_t>(sheet::kWidth) * sheet::kHeight * 3) {}
 
   void Put(int x, int y, uint32_t colour) {
-    uint8_t* p = &rgb_[(static_cast<size_t>(y) * kSheetWidth + x) * 3];
+    uint8_t* p = &rgb_[(static_cast<size_t>(y) * sheet::kWidth + x) * 3];
     p[0] = static_cast<uint8_t>(colour >> 16);
     p[1] = static_cast<uint8_t>(colour >> 8);
     p[2] = static_cast<uint8_t>(colour);
@@ -106,7 +107,7 @@ std::vector<uint8_t> TemplatePixels() {
 std::string TemplatePng() {
   const std::vector<uint8_t> pixels = TemplatePixels();
   std::string png;
-  if (!stbi_write_png_to_func(Append, &png, kSheetWidth, kSheetHeight, 3, pixels.data(), kSheetWidth * 3))
+  if (!stbi_write_png_to_func(Append, &png, sheet::kWidth, sheet::kHeight, 3, pixels.data(), sheet::kWidth * 3))
     return "";
   return png;
 }

@@ -4,19 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include "tools/pe/byte_order.h"
+
 namespace {
 
-void Put16(std::string* d, uint32_t v) {
-  d->push_back(static_cast<char>(v & 0xFF));
-  d->push_back(static_cast<char>(v >> 8 & 0xFF));
-}
-void Put32(std::string* d, uint32_t v) {
-  Put16(d, v & 0xFFFF);
-  Put16(d, v >> 16);
-}
+using pe::Append16;
+using pe::Append32;
+
 void Utf16z(std::string* d, const std::string& ascii) {
-  for (unsigned char c : ascii) Put16(d, c);
-  Put16(d, 0);
+  for (unsigned char c : ascii) Append16(*d, c);
+  Append16(*d, 0);
 }
 void Pad4(std::string* d) {
   while (d->size() % 4) d->push_back('\0');
@@ -27,9 +24,9 @@ void Pad4(std::string* d) {
 std::string Node(const std::string& key, const std::string& value, uint32_t value_length, uint32_t type,
                  const std::vector<std::string>& children = {}) {
   std::string n;
-  Put16(&n, 0);
-  Put16(&n, value_length);
-  Put16(&n, type);
+  Append16(n, 0);
+  Append16(n, value_length);
+  Append16(n, type);
   Utf16z(&n, key);
   Pad4(&n);
   n += value;
@@ -37,8 +34,7 @@ std::string Node(const std::string& key, const std::string& value, uint32_t valu
     Pad4(&n);
     n += child;
   }
-  n[0] = static_cast<char>(n.size() & 0xFF);
-  n[1] = static_cast<char>(n.size() >> 8 & 0xFF);
+  pe::Put16(n, 0, static_cast<uint32_t>(n.size()));
   return n;
 }
 
@@ -52,19 +48,19 @@ std::string Text(const std::string& key, const std::string& text) {
 
 std::string VersionResource(const std::string& title) {
   std::string fixed;
-  Put32(&fixed, 0xFEEF04BD);  // signature
-  Put32(&fixed, 0x00010000);  // structure version
-  Put32(&fixed, 0x00010000);  // file version 1.0
-  Put32(&fixed, 0x00000000);  //              .0.0
-  Put32(&fixed, 0x00010000);  // product version 1.0
-  Put32(&fixed, 0x00000000);  //                 .0.0
-  Put32(&fixed, 0x3F);        // flags mask
-  Put32(&fixed, 0);           // flags
-  Put32(&fixed, 0x00040004);  // Windows NT, 32-bit
-  Put32(&fixed, 1);           // an application
-  Put32(&fixed, 0);           // subtype
-  Put32(&fixed, 0);           // date
-  Put32(&fixed, 0);
+  Append32(fixed, 0xFEEF04BD);  // signature
+  Append32(fixed, 0x00010000);  // structure version
+  Append32(fixed, 0x00010000);  // file version 1.0
+  Append32(fixed, 0x00000000);  //              .0.0
+  Append32(fixed, 0x00010000);  // product version 1.0
+  Append32(fixed, 0x00000000);  //                 .0.0
+  Append32(fixed, 0x3F);        // flags mask
+  Append32(fixed, 0);           // flags
+  Append32(fixed, 0x00040004);  // Windows NT, 32-bit
+  Append32(fixed, 1);           // an application
+  Append32(fixed, 0);           // subtype
+  Append32(fixed, 0);           // date
+  Append32(fixed, 0);
 
   const std::vector<std::pair<const char*, std::string>> texts = {
       {"CompanyName", "Zorvanel"},
@@ -79,8 +75,8 @@ std::string VersionResource(const std::string& title) {
   for (const auto& t : texts) strings.push_back(Text(t.first, t.second));
   const std::string table = Node("040904E4", "", 0, 1, strings);
   std::string translation;
-  Put16(&translation, 0x0409);
-  Put16(&translation, 1252);
+  Append16(translation, 0x0409);
+  Append16(translation, 1252);
   return Node("VS_VERSION_INFO", fixed, static_cast<uint32_t>(fixed.size()), 0,
               {Node("StringFileInfo", "", 0, 1, {table}),
                Node("VarFileInfo", "", 0, 1, {Node("Translation", translation, 4, 0)})});

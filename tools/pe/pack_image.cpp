@@ -1,42 +1,21 @@
-#include "tools/packcheck/pack_image.h"
+#include "tools/pe/pack_image.h"
 
-#include <cstdio>
 #include <vector>
 
-#include "tools/packcheck/pe_data_file.h"
+#include "tools/pe/card_sheet.h"
+#include "tools/pe/pe_data_file.h"
+#include "tools/pe/resource_types.h"
+#include "tools/pe/text_format.h"
 
 namespace {
 
+using pe::Format;
 using pe::Found;
 
-constexpr uint16_t kMachineI386 = 0x14C;
-constexpr uint16_t kBitmapType = 2;  // RT_BITMAP
-constexpr uint16_t kNeutralLanguage = 0;
-constexpr uint16_t kEnglish = 0x409;  // in every list of languages the loader tries
-
-constexpr int kSheetWidth = 639, kSheetHeight = 384;
-constexpr int kColumns = 9, kRows = 4;
-constexpr int kCellWidth = kSheetWidth / kColumns, kCellHeight = kSheetHeight / kRows;
-constexpr uint32_t kStride = (kSheetWidth + 3) / 4 * 4;
-constexpr uint32_t kPixelBytes = kStride * kSheetHeight;
-// The bytes a sheet carries after its rows; nothing reads them.
-constexpr uint32_t kSheetTrailer = 14;
-// The most of a sheet anything reads: header, 256 colours, rows.
-constexpr uint32_t kSheetRead = 40 + 4 * 256 + kPixelBytes;
-
-std::string Format(const char* fmt, unsigned long long a = 0, unsigned long long b = 0,
-                   unsigned long long c = 0) {
-  char text[256];
-  std::snprintf(text, sizeof text, fmt, a, b, c);
-  return text;
-}
-
-const char* const kSuits[kRows] = {"spades", "clubs", "diamonds", "hearts"};
-const char* const kRanks[kColumns - 1] = {"7", "8", "9", "10", "jack", "queen", "king", "ace"};
 
 std::string CellName(int row, int column) {
-  if (column == kColumns - 1) return Format("the card back in row %llu", row + 1);
-  return std::string("the ") + kRanks[column] + " of " + kSuits[row];
+  if (column == sheet::kColumns - 1) return Format("the card back in row %lld", row + 1);
+  return std::string("the ") + sheet::kRanks[column] + " of " + sheet::kSuits[row];
 }
 
 std::string ListNames(const std::vector<std::string>& names) {
@@ -83,63 +62,61 @@ std::string WhyNotFound(const pe::ResourceTree& tree, uint32_t dir, Found found,
 
 std::string CheckCardSheet(const uint8_t* data, size_t size) {
   const pe::Bytes d(data, size);
-  if (!d.Has(0, 40)) return Format("the card sheet is %llu bytes, shorter than its 40-byte header", size);
-  const uint32_t header = d.U32(0);
-  if (header != 40) return Format("the card sheet's header is %llu bytes; it must be the 40-byte info header", header);
-  const int32_t width = static_cast<int32_t>(d.U32(4)), height = static_cast<int32_t>(d.U32(8));
-  if (width == kSheetWidth && height == -kSheetHeight)
+  pe::BitmapInfoHeader h;
+  if (!pe::BitmapInfoHeader::Parse(d, 0, &h))
+    return Format("the card sheet is %llu bytes, shorter than its 40-byte header", size);
+  if (h.header_size != pe::BitmapInfoHeader::kSize)
+    return Format("the card sheet's header is %llu bytes; it must be the 40-byte info header", h.header_size);
+  if (h.width == sheet::kWidth && h.height == -sheet::kHeight)
     return "the card sheet is stored top-down (height -384); it must be stored bottom-up (height 384)";
-  if (width != kSheetWidth || height != kSheetHeight) {
-    char text[160];
-    std::snprintf(text, sizeof text, "the card sheet is %ld x %ld pixels; it must be 639 x 384 (9 x 4 cells of 71 x 96)",
-                  static_cast<long>(width), static_cast<long>(height));
-    return text;
-  }
-  if (d.U16(12) != 1) return Format("the card sheet has %llu planes; it must have 1", d.U16(12));
-  if (d.U16(14) != 8) return Format("the card sheet has %llu bits per pixel; it must have 8 (a 256-colour table)", d.U16(14));
-  if (d.U32(16) != 0) return Format("the card sheet is compressed (compression %llu); it must be uncompressed", d.U32(16));
-  const uint32_t image_size = d.U32(20);
-  if (image_size != 0 && image_size != kPixelBytes)
-    return Format("the card sheet's image size field says %llu bytes; 639 x 384 at 8 bits is %llu (or 0)", image_size,
-                  kPixelBytes);
-  const uint32_t used = d.U32(32);
-  if (used > 256) return Format("the card sheet's colour table claims %llu colours; 8 bits allow at most 256", used);
-  const uint32_t colours = used ? used : 256;
+  if (h.width != sheet::kWidth || h.height != sheet::kHeight)
+    return Format("the card sheet is %lld x %lld pixels; it must be 639 x 384 (9 x 4 cells of 71 x 96)", h.width,
+                  h.height);
+  if (h.planes != 1) return Format("the card sheet has %llu planes; it must have 1", h.planes);
+  if (h.bit_count != sheet::kBitsPerPixel)
+    return Format("the card sheet has %llu bits per pixel; it must have 8 (a 256-colour table)", h.bit_count);
+  if (h.compression != 0)
+    return Format("the card sheet is compressed (compression %llu); it must be uncompressed", h.compression);
+  if (h.image_size != 0 && h.image_size != sheet::kPixelBytes)
+    return Format("the card sheet's image size field says %llu bytes; 639 x 384 at 8 bits is %llu (or 0)", h.image_size,
+                  sheet::kPixelBytes);
+  const uint32_t used = h.colours_used;
+  if (used > sheet::kColours)
+    return Format("the card sheet's colour table claims %llu colours; 8 bits allow at most 256", used);
+  const uint32_t colours = used ? used : sheet::kColours;
 
-  const uint64_t pixels = 40ull + 4ull * colours;
-  const uint64_t rows_end = pixels + kPixelBytes;
+  const uint64_t pixels = pe::BitmapInfoHeader::kSize + 4ull * colours;
+  const uint64_t rows_end = pixels + sheet::kPixelBytes;
   if (size < rows_end)
     return Format("the card sheet is cut short: %llu bytes, but its header, %llu colours and pixel rows need %llu",
                   size, colours, rows_end);
-  if (size != rows_end && size != rows_end + kSheetTrailer)
+  if (size != rows_end && size != rows_end + sheet::kTrailer)
     return Format("the card sheet is %llu bytes; with %llu colours it must be %llu (header, colour table, pixel rows "
                   "and 14 trailing bytes)",
-                  size, colours, rows_end + kSheetTrailer);
+                  size, colours, rows_end + sheet::kTrailer);
 
   // Rows are stored bottom-up; y counts from the top of the picture.
-  auto index = [&](int x, int y) { return data[pixels + static_cast<uint64_t>(kSheetHeight - 1 - y) * kStride + x]; };
-  for (int y = 0; y < kSheetHeight; ++y)
-    for (int x = 0; x < kSheetWidth; ++x)
-      if (index(x, y) >= colours) {
-        char text[200];
-        std::snprintf(text, sizeof text,
-                      "the pixel at %d, %d uses colour %d, but the colour table has only %lu colours", x, y,
-                      index(x, y), static_cast<unsigned long>(colours));
-        return text;
-      }
+  auto index = [&](int x, int y) {
+    return data[pixels + static_cast<uint64_t>(sheet::kHeight - 1 - y) * sheet::kStride + x];
+  };
+  for (int y = 0; y < sheet::kHeight; ++y)
+    for (int x = 0; x < sheet::kWidth; ++x)
+      if (index(x, y) >= colours)
+        return Format("the pixel at %lld, %lld uses colour %llu, but the colour table has only %llu colours", x, y,
+                      index(x, y), colours);
 
-  auto colour = [&](int x, int y) { return d.U32(40 + 4ull * index(x, y)) & 0xFFFFFFu; };
+  auto colour = [&](int x, int y) { return d.U32(pe::BitmapInfoHeader::kSize + 4ull * index(x, y)) & 0xFFFFFFu; };
   std::vector<std::string> blank;
-  for (int row = 0; row < kRows; ++row)
-    for (int column = 0; column < kColumns; ++column) {
-      const int x0 = column * kCellWidth, y0 = row * kCellHeight;
+  for (int row = 0; row < sheet::kRows; ++row)
+    for (int column = 0; column < sheet::kColumns; ++column) {
+      const int x0 = column * sheet::kCellWidth, y0 = row * sheet::kCellHeight;
       const uint32_t first = colour(x0, y0);
       bool one_colour = true;
-      for (int y = y0; y < y0 + kCellHeight && one_colour; ++y)
-        for (int x = x0; x < x0 + kCellWidth && one_colour; ++x) one_colour = colour(x, y) == first;
+      for (int y = y0; y < y0 + sheet::kCellHeight && one_colour; ++y)
+        for (int x = x0; x < x0 + sheet::kCellWidth && one_colour; ++x) one_colour = colour(x, y) == first;
       if (one_colour) blank.push_back(CellName(row, column));
     }
-  if (blank.size() == static_cast<size_t>(kRows * kColumns)) return "the card sheet is blank: every cell is one colour throughout";
+  if (blank.size() == static_cast<size_t>(sheet::kRows * sheet::kColumns)) return "the card sheet is blank: every cell is one colour throughout";
   if (!blank.empty()) return "blank cells (one colour throughout): " + ListNames(blank);
   return "";
 }
@@ -158,22 +135,22 @@ std::string CheckPackImage(const pe::Bytes& mapped, std::vector<std::string>* wa
   std::string fault = file.ReadHeaders();
   if (!fault.empty()) return fault;
   const pe::Headers& h = file.Header();
-  if (h.pe32_plus)
+  if (h.optional.Plus())
     warn.push_back("a 64-bit image: the game reads its resources all the same, but the kit writes 32-bit ones");
-  else if (h.machine != kMachineI386)
+  else if (h.file.machine != pe::kMachineI386)
     warn.push_back(Format("built for machine type 0x%llx, not 32-bit x86 (0x14c): the game reads its resources all the same",
-                          h.machine));
+                          h.file.machine));
 
   uint32_t resource_address = 0, resource_size = 0;
   switch (file.Directory(pe::kResourceDirectory, &resource_address, &resource_size)) {
     case Found::kYes: break;
     case Found::kNo:
-      if (h.directory_count <= pe::kResourceDirectory) return "the image has no resource directory, so no card sheet";
+      if (h.optional.directory_count <= pe::kResourceDirectory) return "the image has no resource directory, so no card sheet";
       return "the image has no resources, so no card sheet";
     case Found::kPastEnd: return "the PE header is cut short";
   }
   if (resource_size == 0) return "the image has no resources, so no card sheet";
-  if (resource_size < 16)
+  if (resource_size < pe::ResourceDirectory::kSize)
     return Format("the resource directory's size is %llu bytes, less than its root's 16: the loader reads no resources",
                   resource_size);
   uint64_t root = 0;
@@ -186,26 +163,26 @@ std::string CheckPackImage(const pe::Bytes& mapped, std::vector<std::string>* wa
   // An address below SizeOfHeaders is read as a file offset: say so when
   // that is where the search goes wrong.
   std::string where;
-  if (resource_address < h.size_of_headers)
+  if (resource_address < h.optional.headers_size)
     where = Format(" (the resources' address 0x%llx lies below SizeOfHeaders, 0x%llx, so the loader reads them at that "
                    "file offset)",
-                   resource_address, h.size_of_headers);
+                   resource_address, h.optional.headers_size);
   const pe::ResourceTree tree(file.File(), root);
   using Entry = pe::ResourceTree::Entry;
 
   // Type: the bitmaps.
   Entry types;
-  Found found = tree.FindId(0, kBitmapType, true, &types);
+  Found found = tree.FindId(0, pe::kBitmapType, true, &types);
   if (found != Found::kYes) {
     fault = WhyNotFound(tree, 0, found, true, {},
-                        [](const Entry& e, uint32_t, uint32_t) { return e.name == kBitmapType; }, "the bitmaps' entry");
+                        [](const Entry& e, uint32_t, uint32_t) { return e.name == pe::kBitmapType; }, "the bitmaps' entry");
     return (fault.empty() ? "no bitmap resources: the card sheet must be a bitmap resource named PACK" : fault) + where;
   }
   const uint32_t names = types.Offset();
 
   // Name: PACK, upper case as FindResource passes it on.
   Entry pack;
-  found = tree.FindName(names, "PACK", true, &pack);
+  found = tree.FindName(names, pe::kSheetResourceName, true, &pack);
   if (found != Found::kYes) {
     std::vector<std::string> others;
     bool name_past_end = false;
@@ -217,7 +194,7 @@ std::string CheckPackImage(const pe::Bytes& mapped, std::vector<std::string>* wa
         if (f == Found::kNo) others.push_back(Format("#%llu", e.name));
         return false;
       }
-      if (text == "PACK") return true;
+      if (text == pe::kSheetResourceName) return true;
       others.push_back(text.size() > 32 ? text.substr(0, 32) + "..." : text);
       return false;
     };
@@ -232,8 +209,8 @@ std::string CheckPackImage(const pe::Bytes& mapped, std::vector<std::string>* wa
   // Language: neutral first; failing that, the player's languages, English
   // and at last the first data entry there is.
   Entry language;
-  found = tree.FindId(languages, kNeutralLanguage, false, &language);
-  if (found == Found::kNo) found = tree.FindId(languages, kEnglish, false, &language);
+  found = tree.FindId(languages, pe::kNeutralLanguage, false, &language);
+  if (found == Found::kNo) found = tree.FindId(languages, pe::kEnglishUs, false, &language);
   if (found == Found::kNo) found = tree.First(languages, false, &language);
   if (found != Found::kYes) {
     uint32_t named = 0, ids = 0;
@@ -243,7 +220,7 @@ std::string CheckPackImage(const pe::Bytes& mapped, std::vector<std::string>* wa
                         [](const Entry&, uint32_t, uint32_t) { return true; }, "PACK's data entry");
     return (fault.empty() ? std::string(kDamaged) + "the PACK bitmap has no data entry" : fault) + where;
   }
-  if (static_cast<uint16_t>(language.name) != kNeutralLanguage || (language.name & 0x80000000u)) {
+  if (static_cast<uint16_t>(language.name) != pe::kNeutralLanguage || language.IsNamed()) {
     uint32_t named = 0, ids = 0;
     tree.Counts(languages, &named, &ids);
     std::string text = Format("the bitmap PACK is in language 0x%04llx, not neutral: the game reads it all the same",
@@ -252,9 +229,10 @@ std::string CheckPackImage(const pe::Bytes& mapped, std::vector<std::string>* wa
     warn.push_back(text + " (the kit writes it with LANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL)");
   }
 
-  uint32_t sheet_address = 0, sheet_size = 0;
-  if (tree.DataAt(language.Offset(), &sheet_address, &sheet_size) != Found::kYes)
+  pe::ResourceDataEntry data_entry;
+  if (tree.DataAt(language.Offset(), &data_entry) != Found::kYes)
     return std::string(kDamaged) + "the PACK bitmap's entry lies past the end of the file" + where;
+  const uint32_t sheet_address = data_entry.address, sheet_size = data_entry.size;
   uint64_t sheet_offset = 0;
   switch (file.AddressToOffset(sheet_address, &sheet_offset)) {
     case Found::kYes: break;
@@ -265,16 +243,16 @@ std::string CheckPackImage(const pe::Bytes& mapped, std::vector<std::string>* wa
   }
   // What is read of the sheet must be there; the page's zeros count.
   const pe::Bytes& bytes = file.File();
-  const uint64_t read = sheet_size < kSheetRead ? sheet_size : kSheetRead;
+  const uint64_t read = sheet_size < sheet::kMostRead ? sheet_size : sheet::kMostRead;
   if (!bytes.Has(sheet_offset, read))
     return Format("the file is cut short: it has %llu bytes, its card sheet needs %llu (an incomplete download or copy?)",
                   size, sheet_offset + read);
   if (data && sheet_offset + read <= size) {
     fault = CheckCardSheet(data + sheet_offset, sheet_size);
   } else {
-    std::vector<uint8_t> sheet(static_cast<size_t>(read), 0);
-    for (uint64_t i = 0; i < read; ++i) sheet[static_cast<size_t>(i)] = bytes.U8(sheet_offset + i);
-    fault = CheckCardSheet(sheet.data(), sheet_size);
+    std::vector<uint8_t> copy(static_cast<size_t>(read), 0);
+    for (uint64_t i = 0; i < read; ++i) copy[static_cast<size_t>(i)] = bytes.U8(sheet_offset + i);
+    fault = CheckCardSheet(copy.data(), sheet_size);
   }
   if (!fault.empty()) return fault;
   if (sheet_offset + sheet_size > size)

@@ -10,48 +10,10 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/pe/byte_order.h"
+#include "tools/pe/pe_headers.h"
+
 namespace pe {
-
-// Little-endian reads within [0, mapped); Has() guards every one. A file
-// is mapped in whole pages: the bytes from its end to the end of its last
-// page read as zeros, and a loader reads them as such. The bytes are in
-// memory, or come from a Source that reads the file as they are asked for,
-// so that a large file is never held whole.
-class Bytes {
- public:
-  class Source {
-   public:
-    virtual ~Source() = default;
-    // The byte at `at`, below the size the Bytes were given.
-    virtual uint8_t At(uint64_t at) const = 0;
-  };
-
-  Bytes(const uint8_t* data, size_t size) : Bytes(data, size, size) {}
-  Bytes(const uint8_t* data, size_t size, uint64_t mapped) : data_(data), size_(size), mapped_(mapped) {}
-  // The file mapped as the system maps a data file, in 4 KiB pages.
-  static Bytes Mapped(const uint8_t* data, size_t size) { return Bytes(data, size, PageRounded(size)); }
-  static Bytes Mapped(const Source& source, size_t size) {
-    Bytes b(nullptr, size, PageRounded(size));
-    b.source_ = &source;
-    return b;
-  }
-  size_t Size() const { return size_; }
-  uint64_t MappedSize() const { return mapped_; }
-  bool Has(uint64_t at, uint64_t n) const { return at <= mapped_ && n <= mapped_ - at; }
-  uint8_t U8(uint64_t at) const { return at < size_ ? (data_ ? data_[at] : source_->At(at)) : 0; }
-  uint16_t U16(uint64_t at) const { return static_cast<uint16_t>(U8(at) | U8(at + 1) << 8); }
-  uint32_t U32(uint64_t at) const { return U16(at) | static_cast<uint32_t>(U16(at + 2)) << 16; }
-  // Null when the bytes come from a Source.
-  const uint8_t* Data() const { return data_; }
-
- private:
-  static uint64_t PageRounded(size_t size) { return (size + 4095ull) / 4096 * 4096; }
-
-  const uint8_t* data_;
-  const Source* source_ = nullptr;
-  size_t size_;
-  uint64_t mapped_;
-};
 
 // The outcome of a step the loader takes.
 enum class Found {
@@ -60,23 +22,14 @@ enum class Found {
   kPastEnd,  // the loader would read past the end of the file
 };
 
-constexpr uint32_t kResourceDirectory = 2;  // data directory index
-
 // The headers the loader reads before it looks anything up.
 struct Headers {
-  uint64_t nt = 0;  // file offset of "PE\0\0"
-  uint16_t machine = 0;
-  bool pe32_plus = false;
-  uint32_t section_count = 0;  // as the file header says, table or no table
+  uint64_t nt = 0;             // file offset of "PE\0\0"
+  uint64_t optional_at = 0;    // file offset of the optional header
+  FileHeader file;             // section_count as it says, table or no table
+  OptionalHeader optional;     // read through its directory count
   uint64_t section_table = 0;  // file offset
-  uint32_t size_of_headers = 0;
-  uint32_t directory_count = 0;  // NumberOfRvaAndSizes
-  uint64_t directories = 0;      // file offset of the data directory
-};
-
-struct Section {
-  std::string name;  // up to 8 bytes, without the zeros that pad it
-  uint32_t virtual_address = 0, virtual_size = 0, raw_size = 0, raw_offset = 0;
+  uint64_t directories = 0;    // file offset of the data directory
 };
 
 class DataFile {
@@ -93,7 +46,7 @@ class DataFile {
   const Bytes& File() const { return bytes_; }
 
   // Section header i of the table as the file header counts it.
-  Found SectionAt(uint32_t i, Section* s) const;
+  Found SectionAt(uint32_t i, SectionHeader* s) const;
 
   // Where the loader reads the byte at a relative address of a data file:
   // in the first section, in table order, whose raw data span
@@ -104,6 +57,8 @@ class DataFile {
   // Data directory entry `index`; kNo where the table is too short for it
   // or its address is 0.
   Found Directory(uint32_t index, uint32_t* address, uint32_t* size) const;
+  // The file offset of data directory entry `index`.
+  uint64_t DirectoryEntryAt(uint32_t index) const { return headers_.directories + DataDirectory::kSize * index; }
 
   // Where the loader reads a data directory: an address below
   // SizeOfHeaders is taken as a file offset, others go through the sections.
@@ -123,12 +78,7 @@ class ResourceTree {
   ResourceTree(const Bytes& file, uint64_t root) : file_(file), root_(root) {}
   ResourceTree(const Bytes&&, uint64_t) = delete;
 
-  struct Entry {
-    uint32_t name = 0;    // an id, or high bit and the offset of a name
-    uint32_t target = 0;  // high bit: a subdirectory; else a data entry
-    bool IsDirectory() const { return (target & 0x80000000u) != 0; }
-    uint32_t Offset() const { return target & 0x7FFFFFFFu; }
-  };
+  using Entry = ResourceEntry;
 
   // The counts of the directory at `dir`.
   Found Counts(uint32_t dir, uint32_t* named, uint32_t* ids) const;
@@ -151,7 +101,7 @@ class ResourceTree {
   Found NameUnits(const Entry& e, std::u16string* units) const;
 
   // A data entry: the address and size of the resource's bytes.
-  Found DataAt(uint32_t offset, uint32_t* address, uint32_t* size) const;
+  Found DataAt(uint32_t offset, ResourceDataEntry* data) const;
 
   uint64_t Root() const { return root_; }
 

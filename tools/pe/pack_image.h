@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/packcheck/pe_data_file.h"
+#include "tools/pe/byte_order.h"
 
 // What keeps the game from reading the image's card sheet, in words a pack
 // author can act on; empty when the game reads it. Each way the image
