@@ -5,8 +5,9 @@
 # tools do; packmaker.exe makes the example pack's installer and the
 # template, given paths relative to the kit's folder (an author who changed
 # into it) and full paths through the Cyrillic name, and each is the same
-# bytes as the Linux packmaker makes from the same folder; packcheck.exe
-# passes the installer.
+# bytes as the Linux packmaker makes from the same folder, as are its
+# previews at the design size and another; packcheck.exe passes the
+# installer.
 #   kit_windows_test.sh RELEASE_DIR VERSION WINE_RUNNER LINUX_TOOLS_DIR
 set -euo pipefail
 release=$(cd "$1" && pwd)
@@ -41,14 +42,21 @@ done
 
 # The Linux packmaker on the same folder.
 mkdir "$work/linux"
-(cd "$work/linux" && "$native" "$kit/example" -o example.exe >/dev/null && "$native" --template template.png >/dev/null) ||
-  bad "the Linux packmaker refused the kit's example or template"
+(cd "$work/linux" && "$native" "$kit/example" -o example.exe >/dev/null && "$native" --template template.png >/dev/null &&
+  "$native" --preview design.png "$kit/example" >/dev/null &&
+  "$native" --preview other.png --size 1000x700 "$kit/example" >/dev/null) ||
+  bad "the Linux packmaker refused the kit's example, template or preview"
 cmp -s "$work/linux/template.png" "$kit/template.png" || bad "the kit's template.png is not what packmaker --template writes"
 
 # From inside the kit's folder, as an author who changed into it.
 if (cd "$kit" && windows packmaker.exe example -o example.exe && windows packmaker.exe --template again.png) >/dev/null; then
   cmp -s "$kit/example.exe" "$work/linux/example.exe" || bad "packmaker.exe's example installer differs from the Linux one's"
   cmp -s "$kit/again.png" "$work/linux/template.png" || bad "packmaker.exe's template differs from the Linux one's"
+  (cd "$kit" && windows packmaker.exe --preview design.png example &&
+    windows packmaker.exe --preview other.png --size 1000x700 example) >/dev/null || bad "packmaker.exe --preview failed"
+  for name in design.png other.png; do
+    cmp -s "$kit/$name" "$work/linux/$name" || bad "packmaker.exe's preview $name differs from the Linux one's"
+  done
   checked=$(cd "$kit" && windows packcheck.exe example.exe) || bad "packcheck.exe refused the example's installer: $checked"
   [ "$checked" = "example.exe: ok, not signed" ] || bad "packcheck.exe said: $checked"
 else
