@@ -5,20 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/common/gradient_colour.h"
+#include "tests/host/temp_dir.h"
+#include "tests/host/tool_run.h"
 #include "tools/packmaker/preview.h"
 
 namespace {
@@ -176,60 +175,20 @@ TEST(PackmakerPreview, ThePngHoldsThePictureAndTheSizeIsRead) {
 
 // --- The command ---
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    char name[] = "/tmp/velmorine_preview_XXXXXX";
-    if (mkdtemp(name)) path_ = name;
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  ~ScratchDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::string file = path_ + "/" + name;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    return file;
-  }
-  // The files in the folder and below, by name from it.
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(path_))
-      if (e.is_regular_file()) names.push_back(e.path().string().substr(path_.size() + 1));
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
-
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
-
-ToolRun RunPackmaker(const ScratchDir& dir, const std::string& args) {
-  const std::string out = dir.Path() + "/.out", err = dir.Path() + "/.err";
-  const int status = std::system((std::string(PACKMAKER_PATH) + " " + args + " >" + out + " 2>" + err).c_str());
-  ToolRun run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadFile(out);
-  run.err = ReadFile(err);
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  return run;
+// packmaker run on the words of args (paths under the test's folder hold no
+// space).
+ToolRun RunPackmaker(const std::string& args) {
+  std::vector<std::string> command{PACKMAKER_PATH};
+  std::istringstream words(args);
+  for (std::string word; words >> word;) command.push_back(word);
+  return RunTool(command);
 }
 
 constexpr char kPictureIni[] = "[Pack]\nNumber=7\nTitle=Preview\nTitleCyr=\xD0\x9F\nSheet=cards.png\n";
 constexpr char kGeneratedIni[] = "[Pack]\nNumber=8\nTitle=Drawn\nTitleCyr=\xD0\x94\nSheet=generated:velmorine\n";
 
 TEST(PackmakerPreviewCommand, WritesThePictureAtTheDefaultOrTheGivenSize) {
-  ScratchDir dir;
+  TempDir dir;
   ASSERT_FALSE(dir.Path().empty());
   dir.Write("picture/pack.ini", kPictureIni);
   dir.Write("picture/cards.png", ReadFile(Source("ui/art/pack_preview.png")));
@@ -238,7 +197,7 @@ TEST(PackmakerPreviewCommand, WritesThePictureAtTheDefaultOrTheGivenSize) {
 
   // The picture beside pack.ini, turned into the sheet as for an installer.
   const std::string first = dir.Path() + "/first.png";
-  ToolRun run = RunPackmaker(dir, "--preview " + first + " " + dir.Path() + "/picture");
+  ToolRun run = RunPackmaker("--preview " + first + " " + dir.Path() + "/picture");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, first + "\n");
   EXPECT_EQ(run.err, "");
@@ -249,7 +208,7 @@ TEST(PackmakerPreviewCommand, WritesThePictureAtTheDefaultOrTheGivenSize) {
 
   // A generated sheet given as the build gives it.
   const std::string second = dir.Path() + "/second.png";
-  run = RunPackmaker(dir, "--size 1000x700 --sheet " + sheet + " --preview " + second + " " + dir.Path() +
+  run = RunPackmaker("--size 1000x700 --sheet " + sheet + " --preview " + second + " " + dir.Path() +
                               "/generated/pack.ini");
   EXPECT_EQ(run.status, 0) << run.err;
   const Image sized = Decode(ReadFile(second));
@@ -261,7 +220,7 @@ TEST(PackmakerPreviewCommand, WritesThePictureAtTheDefaultOrTheGivenSize) {
 }
 
 TEST(PackmakerPreviewCommand, RefusesWithOneLineAndLeavesNoFileOrTheOldOne) {
-  ScratchDir dir;
+  TempDir dir;
   ASSERT_FALSE(dir.Path().empty());
   const std::string d = dir.Path();
   dir.Write("picture/pack.ini", kPictureIni);
@@ -297,7 +256,7 @@ TEST(PackmakerPreviewCommand, RefusesWithOneLineAndLeavesNoFileOrTheOldOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    const ToolRun run = RunPackmaker(dir, c.args);
+    const ToolRun run = RunPackmaker(c.args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, "");
     if (c.err.empty()) {

@@ -4,10 +4,13 @@
 #include <ftw.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 class TempDir {
  public:
@@ -26,11 +29,22 @@ class TempDir {
 
   // The directory, with no trailing slash; empty when it could not be made.
   const std::string& Path() const { return path_; }
-  // Writes (or rewrites) a file in the directory and returns its path.
-  std::string Write(const std::string& name, const std::string& content) {
+  // Writes (or rewrites) a file in the directory, and the folders its name
+  // gives, and returns its path.
+  std::string Write(const std::string& name, const std::string& content) const {
     std::string file = path_ + "/" + name;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
     return file;
+  }
+  // The files in the directory and below, by name from it, sorted.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(path_))
+      if (e.is_regular_file()) names.push_back(e.path().string().substr(path_.size() + 1));
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
  private:
