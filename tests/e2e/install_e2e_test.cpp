@@ -310,8 +310,7 @@ TEST_F(InstallTest, TheNextInstallRemovesTheTemporaryFileAKilledInstallLeft) {
 class JapaneseInstallTest : public InstallTest {
  protected:
   void SetUp() override {
-    if (!RunStartedForCodePage(kJapaneseCodePage)) GTEST_SKIP() << "for a run under the Japanese locale";
-    ASSERT_EQ(GetACP(), kJapaneseCodePage) << "started for code page 932 under another";
+    REQUIRE_RUN_FOR_CODE_PAGE(kJapaneseCodePage);
     InstallTest::SetUp();
   }
 };

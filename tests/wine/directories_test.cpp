@@ -119,8 +119,7 @@ TEST(ForceDirectoriesTest, TheFirstFailureIsReportedWithWhatWasMadeBefore) {
 // Under the Japanese locale: names whose second bytes equal a backslash
 // are made whole, each of them reported, and taken back.
 TEST(JapaneseDirectories, NamesWhoseSecondBytesAreBackslashesAreMadeWhole) {
-  if (!RunStartedForCodePage(kJapaneseCodePage)) GTEST_SKIP() << "for a run under the Japanese locale";
-  ASSERT_EQ(GetACP(), kJapaneseCodePage) << "started for code page 932 under another";
+  REQUIRE_RUN_FOR_CODE_PAGE(kJapaneseCodePage);
   // The host tests' model of the code page is the system's.
   for (unsigned byte = 0; byte < 256; ++byte)
     ASSERT_EQ(IsAnsiLeadByte(static_cast<unsigned char>(byte)), IsShiftJisLeadByte(static_cast<unsigned char>(byte)))

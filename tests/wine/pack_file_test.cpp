@@ -97,8 +97,7 @@ TEST(PackFileTest, RemovesOnlyTheTemporaryFilesOfEndedInstallsInItsDirectory) {
 // last bytes equal a backslash: the copy and the clean-up happen in that
 // folder, and the pack file gets its whole name.
 TEST(JapanesePackFile, TheFolderEndsAtTheLastRealBackslash) {
-  if (!RunStartedForCodePage(kJapaneseCodePage)) GTEST_SKIP() << "for a run under the Japanese locale";
-  ASSERT_EQ(GetACP(), kJapaneseCodePage) << "started for code page 932 under another";
+  REQUIRE_RUN_FOR_CODE_PAGE(kJapaneseCodePage);
   ChildProcess ended("C:\\windows\\system32\\cmd.exe", "/c exit");
   ASSERT_TRUE(ended.Started());
   ASSERT_EQ(ended.WaitForExit(60000), 0u);

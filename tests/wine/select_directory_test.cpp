@@ -470,8 +470,7 @@ TEST_F(SelectDirectoryTest, KeyboardEnterInTheNameAccepts) {
 class JapaneseSelectDirectory : public SelectDirectoryTest {
  protected:
   void SetUp() override {
-    if (!RunStartedForCodePage(kJapaneseCodePage)) GTEST_SKIP() << "for a run under the Japanese locale";
-    ASSERT_EQ(GetACP(), kJapaneseCodePage) << "started for code page 932 under another";
+    REQUIRE_RUN_FOR_CODE_PAGE(kJapaneseCodePage);
     SelectDirectoryTest::SetUp();
   }
 };
