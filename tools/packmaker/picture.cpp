@@ -340,28 +340,22 @@ std::string CheckBmp(const std::string& d, std::string* plain) {
   return "";
 }
 
-
 // A cell of one colour throughout is a card (or back) not drawn, which
 // packcheck refuses in an installer: told here, of the picture, naming
 // each such cell, before anything is built.
 std::string CheckCells(const std::vector<unsigned char>& indices) {
-  std::string blank;
-  int count = 0;
-  for (int row = 0; row < sheet::kRows; ++row)
-    for (int column = 0; column < sheet::kColumns; ++column) {
-      const unsigned char* top =
-          &indices[static_cast<size_t>(row) * sheet::kCellHeight * sheet::kWidth + column * sheet::kCellWidth];
-      bool one_colour = true;
-      for (int y = 0; y < sheet::kCellHeight && one_colour; ++y)
-        for (int x = 0; x < sheet::kCellWidth && one_colour; ++x) one_colour = top[y * sheet::kWidth + x] == top[0];
-      if (!one_colour) continue;
-      const std::string card = column == sheet::kColumns - 1
-                                   ? "a card back"
-                                   : std::string("the ") + sheet::kRanks[column] + " of " + sheet::kSuits[row];
-      blank += (count++ ? ", " : "") + card + Format(" (row %lld, column %lld)", row + 1, column + 1);
-    }
-  if (count == sheet::kRows * sheet::kColumns) return "it is blank: every cell is one colour throughout";
-  if (count) return "cells of one colour throughout, where a card must be drawn: " + blank;
+  const std::vector<std::pair<int, int>> blank =
+      sheet::OneColourCells([&](int x, int y) { return indices[static_cast<size_t>(y) * sheet::kWidth + x]; });
+  if (blank.size() == static_cast<size_t>(sheet::kRows * sheet::kColumns))
+    return "it is blank: every cell is one colour throughout";
+  std::string named;
+  for (const auto& [row, column] : blank) {
+    const std::string card = column == sheet::kColumns - 1
+                                 ? "a card back"
+                                 : std::string("the ") + sheet::kRanks[column] + " of " + sheet::kSuits[row];
+    named += (named.empty() ? "" : ", ") + card + Format(" (row %lld, column %lld)", row + 1, column + 1);
+  }
+  if (!blank.empty()) return "cells of one colour throughout, where a card must be drawn: " + named;
   return "";
 }
 

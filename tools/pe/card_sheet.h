@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "tools/pe/byte_order.h"
 
@@ -29,6 +31,23 @@ constexpr size_t kResourceSize = kMostRead + kTrailer;
 // The cards by row and column; the last column holds the backs.
 inline constexpr const char* kSuits[kRows] = {"spades", "clubs", "diamonds", "hearts"};
 inline constexpr const char* kRanks[kColumns - 1] = {"7", "8", "9", "10", "jack", "queen", "king", "ace"};
+
+// The cells, as (row, column), of one colour throughout: a card or a back
+// not drawn. colour(x, y) counts y from the picture's top.
+template <typename ColourAt>
+std::vector<std::pair<int, int>> OneColourCells(const ColourAt& colour) {
+  std::vector<std::pair<int, int>> cells;
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) {
+      const int x0 = column * kCellWidth, y0 = row * kCellHeight;
+      const auto first = colour(x0, y0);
+      bool one_colour = true;
+      for (int y = y0; y < y0 + kCellHeight && one_colour; ++y)
+        for (int x = x0; x < x0 + kCellWidth && one_colour; ++x) one_colour = colour(x, y) == first;
+      if (one_colour) cells.emplace_back(row, column);
+    }
+  return cells;
+}
 
 }  // namespace sheet
 

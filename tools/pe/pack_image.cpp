@@ -12,7 +12,6 @@ namespace {
 using pe::Format;
 using pe::Found;
 
-
 std::string CellName(int row, int column) {
   if (column == sheet::kColumns - 1) return Format("the card back in row %lld", row + 1);
   return std::string("the ") + sheet::kRanks[column] + " of " + sheet::kSuits[row];
@@ -106,18 +105,12 @@ std::string CheckCardSheet(const uint8_t* data, size_t size) {
                       index(x, y), colours);
 
   auto colour = [&](int x, int y) { return d.U32(pe::BitmapInfoHeader::kSize + 4ull * index(x, y)) & 0xFFFFFFu; };
-  std::vector<std::string> blank;
-  for (int row = 0; row < sheet::kRows; ++row)
-    for (int column = 0; column < sheet::kColumns; ++column) {
-      const int x0 = column * sheet::kCellWidth, y0 = row * sheet::kCellHeight;
-      const uint32_t first = colour(x0, y0);
-      bool one_colour = true;
-      for (int y = y0; y < y0 + sheet::kCellHeight && one_colour; ++y)
-        for (int x = x0; x < x0 + sheet::kCellWidth && one_colour; ++x) one_colour = colour(x, y) == first;
-      if (one_colour) blank.push_back(CellName(row, column));
-    }
-  if (blank.size() == static_cast<size_t>(sheet::kRows * sheet::kColumns)) return "the card sheet is blank: every cell is one colour throughout";
-  if (!blank.empty()) return "blank cells (one colour throughout): " + ListNames(blank);
+  const std::vector<std::pair<int, int>> blank = sheet::OneColourCells(colour);
+  if (blank.size() == static_cast<size_t>(sheet::kRows * sheet::kColumns))
+    return "the card sheet is blank: every cell is one colour throughout";
+  std::vector<std::string> names;
+  for (const auto& [row, column] : blank) names.push_back(CellName(row, column));
+  if (!names.empty()) return "blank cells (one colour throughout): " + ListNames(names);
   return "";
 }
 
