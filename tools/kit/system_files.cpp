@@ -139,6 +139,12 @@ std::string NotAFile(FileKind kind) {
   }
 }
 
+// The file is closed first: Windows removes no name a file is open by.
+NewFile::~NewFile() {
+  file_.Close();
+  if (!path_.empty()) RemoveName(path_);
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   const FileIdentity ia = IdentityOfName(a), ib = IdentityOfName(b);
   if (ia.known || ib.known) return ia == ib;
@@ -180,15 +186,15 @@ FileIdentity IdentityOfName(const std::string& path) {
   return id;
 }
 
-InputFile::~InputFile() { Close(); }
-
-void InputFile::Close() {
-  if (handle_) CloseHandle(handle_);
-  handle_ = nullptr;
+bool FileHandle::Close() {
+  if (native_ == kNone) return true;
+  const bool closed = CloseHandle(native_) != 0;
+  native_ = kNone;
+  return closed;
 }
 
 InputFile::Fault InputFile::Open(const std::string& path) {
-  Close();
+  file_.Close();
   Fault fault;
   const FileKind kind = KindOfName(path);
   if (kind == FileKind::kMissing) return {Fault::Kind::kMissing, "no such file"};
@@ -202,14 +208,14 @@ InputFile::Fault InputFile::Open(const std::string& path) {
     if (IsMissing(error)) return {Fault::Kind::kMissing, "no such file"};
     return {Fault::Kind::kSystem, SystemWords(error)};
   }
-  handle_ = h;
+  file_.Reset(h);
   const FileKind opened = KindOfType(GetFileType(h));
   BY_HANDLE_FILE_INFORMATION info;
   if (opened != FileKind::kFile) fault = {Fault::Kind::kNotAFile, NotAFile(opened)};
   else if (!GetFileInformationByHandle(h, &info)) fault = {Fault::Kind::kSystem, SystemWords(GetLastError())};
   else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) fault = {Fault::Kind::kNotAFile, NotAFile(FileKind::kFolder)};
   else size_ = static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
-  if (fault.kind != Fault::Kind::kNone) Close();
+  if (fault.kind != Fault::Kind::kNone) file_.Close();
   return fault;
 }
 
@@ -222,7 +228,7 @@ bool InputFile::ReadAt(uint64_t offset, void* into, size_t n, size_t* got, std::
     at.OffsetHigh = static_cast<DWORD>(here >> 32);
     const DWORD want = static_cast<DWORD>(n - *got < (1u << 30) ? n - *got : (1u << 30));
     DWORD read = 0;
-    if (!ReadFile(handle_, static_cast<char*>(into) + *got, want, &read, &at)) {
+    if (!ReadFile(file_.Get(), static_cast<char*>(into) + *got, want, &read, &at)) {
       const DWORD error = GetLastError();
       if (error == ERROR_HANDLE_EOF) return true;
       if (why) *why = SystemWords(error);
@@ -234,16 +240,6 @@ bool InputFile::ReadAt(uint64_t offset, void* into, size_t n, size_t* got, std::
   return true;
 }
 
-NewFile::~NewFile() {
-  Close();
-  if (!path_.empty()) RemoveName(path_);
-}
-
-void NewFile::Close() {
-  if (handle_) CloseHandle(handle_);
-  handle_ = nullptr;
-}
-
 std::string NewFile::Create(const std::string& target, bool) {
   NameSource names(target);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -251,7 +247,7 @@ std::string NewFile::Create(const std::string& target, bool) {
     const HANDLE h = CreateFileW(WideOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                  nullptr);
     if (h != INVALID_HANDLE_VALUE) {
-      handle_ = h;
+      file_.Reset(h);
       path_ = name;
       return std::string();
     }
@@ -265,21 +261,19 @@ std::string NewFile::Write(const std::string& bytes) {
   for (size_t at = 0; at < bytes.size();) {
     DWORD written = 0;
     const DWORD n = static_cast<DWORD>(bytes.size() - at < (1u << 30) ? bytes.size() - at : (1u << 30));
-    if (!WriteFile(handle_, bytes.data() + at, n, &written, nullptr) || written == 0) {
+    if (!WriteFile(file_.Get(), bytes.data() + at, n, &written, nullptr) || written == 0) {
       const std::string why = SystemWords(GetLastError());
-      Close();
+      file_.Close();
       return why;
     }
     at += written;
   }
-  if (!FlushFileBuffers(handle_)) {
+  if (!FlushFileBuffers(file_.Get())) {
     const std::string why = SystemWords(GetLastError());
-    Close();
+    file_.Close();
     return why;
   }
-  const HANDLE h = handle_;
-  handle_ = nullptr;
-  return CloseHandle(h) ? std::string() : SystemWords(GetLastError());
+  return file_.Close() ? std::string() : SystemWords(GetLastError());
 }
 
 std::string MoveOver(const std::string& from, const std::string& to) {
@@ -331,15 +325,15 @@ FileIdentity IdentityOfName(const std::string& path) {
   return id;
 }
 
-InputFile::~InputFile() { Close(); }
-
-void InputFile::Close() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+bool FileHandle::Close() {
+  if (native_ == kNone) return true;
+  const bool closed = close(native_) == 0;
+  native_ = kNone;
+  return closed;
 }
 
 InputFile::Fault InputFile::Open(const std::string& path) {
-  Close();
+  file_.Close();
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return {Fault::Kind::kMissing, "no such file"};
@@ -352,14 +346,14 @@ InputFile::Fault InputFile::Open(const std::string& path) {
     if (errno == ENOENT || errno == ENOTDIR) return {Fault::Kind::kMissing, "no such file"};
     return {Fault::Kind::kSystem, std::strerror(errno)};
   }
-  fd_ = fd;
+  file_.Reset(fd);
   if (fstat(fd, &st) != 0) {
     const Fault fault{Fault::Kind::kSystem, std::strerror(errno)};
-    Close();
+    file_.Close();
     return fault;
   }
   if (KindOfMode(st.st_mode) != FileKind::kFile) {
-    Close();
+    file_.Close();
     return {Fault::Kind::kNotAFile, NotAFile(KindOfMode(st.st_mode))};
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -370,7 +364,7 @@ InputFile::Fault InputFile::Open(const std::string& path) {
 bool InputFile::ReadAt(uint64_t offset, void* into, size_t n, size_t* got, std::string* why) const {
   *got = 0;
   while (*got < n) {
-    const ssize_t read = pread(fd_, static_cast<char*>(into) + *got, n - *got, static_cast<off_t>(offset + *got));
+    const ssize_t read = pread(file_.Get(), static_cast<char*>(into) + *got, n - *got, static_cast<off_t>(offset + *got));
     if (read < 0) {
       if (errno == EINTR) continue;
       if (why) *why = std::strerror(errno);
@@ -382,16 +376,6 @@ bool InputFile::ReadAt(uint64_t offset, void* into, size_t n, size_t* got, std::
   return true;
 }
 
-NewFile::~NewFile() {
-  Close();
-  if (!path_.empty()) RemoveName(path_);
-}
-
-void NewFile::Close() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
-}
-
 std::string NewFile::Create(const std::string& target, bool program) {
   NameSource names(target);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -399,7 +383,7 @@ std::string NewFile::Create(const std::string& target, bool program) {
     // The mode the umask leaves of it, as for any file made here.
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, program ? 0777 : 0666);
     if (fd >= 0) {
-      fd_ = fd;
+      file_.Reset(fd);
       path_ = name;
       return std::string();
     }
@@ -410,23 +394,21 @@ std::string NewFile::Create(const std::string& target, bool program) {
 
 std::string NewFile::Write(const std::string& bytes) {
   for (size_t at = 0; at < bytes.size();) {
-    const ssize_t written = write(fd_, bytes.data() + at, bytes.size() - at);
+    const ssize_t written = write(file_.Get(), bytes.data() + at, bytes.size() - at);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const std::string why = written < 0 ? std::strerror(errno) : "nothing could be written";
-      Close();
+      file_.Close();
       return why;
     }
     at += static_cast<size_t>(written);
   }
-  if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+  if (fsync(file_.Get()) != 0 && errno != EINVAL && errno != EROFS) {
     const std::string why = std::strerror(errno);
-    Close();
+    file_.Close();
     return why;
   }
-  const int fd = fd_;
-  fd_ = -1;
-  return close(fd) == 0 ? std::string() : std::strerror(errno);
+  return file_.Close() ? std::string() : std::strerror(errno);
 }
 
 std::string MoveOver(const std::string& from, const std::string& to) {

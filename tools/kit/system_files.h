@@ -42,6 +42,36 @@ FileIdentity IdentityOfName(const std::string& path);
 // names within them.
 bool SameFile(const std::string& a, const std::string& b);
 
+// A file the system has open (a handle on Windows, a descriptor
+// elsewhere), closed at the end.
+class FileHandle {
+ public:
+#ifdef _WIN32
+  using Native = void*;
+  static constexpr Native kNone = nullptr;
+#else
+  using Native = int;
+  static constexpr Native kNone = -1;
+#endif
+
+  FileHandle() = default;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() { Close(); }
+
+  void Reset(Native native) {
+    Close();
+    native_ = native;
+  }
+  Native Get() const { return native_; }
+  // false when the system says closing failed (the last error, or errno,
+  // tells why); true when there was nothing to close.
+  bool Close();
+
+ private:
+  Native native_ = kNone;
+};
+
 // A regular file open for reading, closed at the end.
 class InputFile {
  public:
@@ -54,7 +84,6 @@ class InputFile {
   InputFile() = default;
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
-  ~InputFile();
 
   // Refuses what is not a regular file before opening it.
   Fault Open(const std::string& path);
@@ -64,12 +93,7 @@ class InputFile {
   bool ReadAt(uint64_t offset, void* into, size_t n, size_t* got, std::string* why = nullptr) const;
 
  private:
-  void Close();
-#ifdef _WIN32
-  void* handle_ = nullptr;
-#else
-  int fd_ = -1;
-#endif
+  FileHandle file_;
   uint64_t size_ = 0;
 };
 
@@ -94,12 +118,7 @@ class NewFile {
   void Forget() { path_.clear(); }
 
  private:
-  void Close();
-#ifdef _WIN32
-  void* handle_ = nullptr;
-#else
-  int fd_ = -1;
-#endif
+  FileHandle file_;
   std::string path_;
 };
 
