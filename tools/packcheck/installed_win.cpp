@@ -28,20 +28,16 @@ constexpr DWORD kLongestValue = 32768;
 class Output {
  public:
   Output& Text(const std::string& bytes, UINT code_page = CP_ACP) {
-    if (bytes.empty()) return *this;
-    const int n = MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), &wide[0], n);
-    line_ += wide;
+    line_ += Utf8OfCodePage(bytes, code_page);
     return *this;
   }
   void End() {
-    WriteText(stdout, Utf8Of(line_) + "\n");
+    WriteText(stdout, line_ + "\n");
     line_.clear();
   }
 
  private:
-  std::wstring line_;
+  std::string line_;  // UTF-8
 };
 
 // The slot of a value named Pack<N>, N written as the game writes it (plain
