@@ -118,7 +118,6 @@ std::string ReplacePeResources(const std::string& d, const PeLayout& l, const st
   header.image_size = image_end;
   header.initialised_data = static_cast<uint32_t>(l.header.initialised_data + initialised);
   header.Write(out, l.optional);
-  header.checksum = pe::ImageChecksum(out, l.ChecksumAt());
-  header.Write(out, l.optional);
+  pe::Put32(out, l.ChecksumAt(), pe::ImageChecksum(out, l.ChecksumAt()));
   return out;
 }
