@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "identity/identity_record.h"
@@ -53,6 +54,15 @@ int Refuse(const std::vector<std::string>& faults) {
   return 1;
 }
 
+// Puts the outputs in place, all or none, and names the first on standard
+// output.
+int PutOutputs(OutputSet& outputs, const std::string& named) {
+  std::string fault;
+  if (!outputs.Put(&fault)) return Refuse({fault});
+  WriteText(stdout, named + "\n");
+  return 0;
+}
+
 // The template is itself a sheet packmaker takes: checked as one before it
 // is written.
 int WriteTemplate(const std::string& path) {
@@ -62,9 +72,7 @@ int WriteTemplate(const std::string& path) {
   if (!fault.empty()) return Refuse({path + ": " + fault});
   OutputSet outputs;
   outputs.Add(path, png, false);
-  if (!outputs.Put(&fault)) return Refuse({fault});
-  WriteText(stdout, path + "\n");
-  return 0;
+  return PutOutputs(outputs, path);
 }
 
 }  // namespace
@@ -75,27 +83,18 @@ int main(int argc, char** argv) {
   if (args.size() == 1 && args[0] == "--help") return Usage(stdout);
   if (!args.empty() && args[0] == "--template") return args.size() == 2 ? WriteTemplate(args[1]) : Usage();
   std::string pack, out, out_dir, stub_path, sheet_path, sheet_out, preview, size_text;
+  // Each option takes one value, and is given at most once.
+  const std::pair<const char*, std::string*> options[] = {
+      {"-o", &out}, {"-d", &out_dir}, {"--stub", &stub_path}, {"--sheet", &sheet_path},
+      {"--sheet-out", &sheet_out}, {"--preview", &preview}, {"--size", &size_text}};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&](std::string* into) {
-      if (i + 1 >= args.size() || !into->empty()) return false;
-      *into = args[++i];
-      return true;
-    };
-    if (arg == "-o") {
-      if (!value(&out)) return Usage();
-    } else if (arg == "-d") {
-      if (!value(&out_dir)) return Usage();
-    } else if (arg == "--stub") {
-      if (!value(&stub_path)) return Usage();
-    } else if (arg == "--sheet") {
-      if (!value(&sheet_path)) return Usage();
-    } else if (arg == "--sheet-out") {
-      if (!value(&sheet_out)) return Usage();
-    } else if (arg == "--preview") {
-      if (!value(&preview)) return Usage();
-    } else if (arg == "--size") {
-      if (!value(&size_text)) return Usage();
+    std::string* value = nullptr;
+    for (const auto& [name, into] : options)
+      if (arg == name) value = into;
+    if (value) {
+      if (i + 1 >= args.size() || !value->empty()) return Usage();
+      *value = args[++i];
     } else if (arg.empty() || arg[0] == '-' || !pack.empty()) {
       return Usage();
     } else {
@@ -139,9 +138,7 @@ int main(int argc, char** argv) {
       return Refuse({preview + ": " + fault});
     OutputSet outputs;
     outputs.Add(preview, png, false);
-    if (!outputs.Put(&fault)) return Refuse({fault});
-    WriteText(stdout, preview + "\n");
-    return 0;
+    return PutOutputs(outputs, preview);
   }
 
   std::string stub;
@@ -170,7 +167,5 @@ int main(int argc, char** argv) {
   OutputSet outputs;
   outputs.Add(out, installer, true);
   if (!sheet_out.empty()) outputs.Add(sheet_out, sheet, false);
-  if (!outputs.Put(&fault)) return Refuse({fault});
-  WriteText(stdout, out + "\n");
-  return 0;
+  return PutOutputs(outputs, out);
 }
