@@ -10,7 +10,7 @@ set(PACKMAKER_CORE_SOURCES
   ${PACKMAKER_DIR}/stb_image_impl.cpp ${PACKMAKER_DIR}/version_info.cpp
   ${PACKMAKER_DIR}/pe_image.cpp ${PACKMAKER_DIR}/installer.cpp ${PACKMAKER_DIR}/files.cpp
   ${PACKMAKER_DIR}/pack_inputs.cpp ${PACKMAKER_DIR}/preview.cpp ${PACKMAKER_DIR}/template.cpp
-  ${PACKMAKER_DIR}/label_font.cpp ${PACKMAKER_DIR}/stb_image_write_impl.cpp)
+  ${PACKMAKER_DIR}/rgb_picture.cpp ${PACKMAKER_DIR}/label_font.cpp ${PACKMAKER_DIR}/stb_image_write_impl.cpp)
 add_library(packmaker_core STATIC ${PACKMAKER_CORE_SOURCES})
 target_include_directories(packmaker_core PUBLIC ${CMAKE_SOURCE_DIR})
 # Debian's stb headers, seen through a root of their own: the Windows

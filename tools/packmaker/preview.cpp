@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
-
+#include "tools/pe/card_sheet.h"
 #include "tools/pe/pack_image.h"
 #include "ui/card_layout.h"
 #include "ui/card_outline.h"
@@ -39,33 +37,26 @@ class Canvas {
   RgbPicture* p_;
 };
 
-// The sheet's pixels as plain RGB, read from a resource CheckCardSheet has
-// passed: a 40-byte header, the colour table, the rows bottom-up.
+// The sheet's pixels as plain RGB, red in the low byte, read from a
+// resource CheckCardSheet has passed: its header, the colour table, the
+// rows bottom-up.
 class SheetPixels {
  public:
-  explicit SheetPixels(const std::string& sheet) : d_(reinterpret_cast<const uint8_t*>(sheet.data())) {
-    width_ = static_cast<int32_t>(U32(4));
-    height_ = static_cast<int32_t>(U32(8));
-    const uint32_t used = U32(32);
-    rows_ = 40 + 4 * static_cast<size_t>(used ? used : 256);
-    stride_ = (static_cast<size_t>(width_) + 3) / 4 * 4;
+  explicit SheetPixels(const std::string& resource) : d_(pe::Bytes::Of(resource)) {
+    pe::BitmapInfoHeader header;
+    pe::BitmapInfoHeader::Parse(d_, 0, &header);
+    rows_ = pe::BitmapInfoHeader::kSize + 4ull * (header.colours_used ? header.colours_used : sheet::kColours);
   }
-  int32_t Width() const { return width_; }
-  int32_t Height() const { return height_; }
   uint32_t At(int32_t x, int32_t y) const {
-    const uint8_t index = d_[rows_ + static_cast<size_t>(height_ - 1 - y) * stride_ + static_cast<size_t>(x)];
-    const uint8_t* entry = d_ + 40 + 4 * static_cast<size_t>(index);  // blue, green, red, unused
-    return entry[2] | static_cast<uint32_t>(entry[1]) << 8 | static_cast<uint32_t>(entry[0]) << 16;
+    const uint8_t index = d_.U8(rows_ + static_cast<uint64_t>(sheet::kHeight - 1 - y) * sheet::kStride +
+                                static_cast<uint64_t>(x));
+    const uint32_t entry = d_.U32(pe::BitmapInfoHeader::kSize + 4ull * index);  // blue, green, red, unused
+    return (entry >> 16 & 0xFF) | (entry & 0xFF00) | (entry & 0xFF) << 16;
   }
 
  private:
-  uint32_t U32(size_t at) const {
-    return d_[at] | static_cast<uint32_t>(d_[at + 1]) << 8 | static_cast<uint32_t>(d_[at + 2]) << 16 |
-           static_cast<uint32_t>(d_[at + 3]) << 24;
-  }
-  const uint8_t* d_;
-  int32_t width_ = 0, height_ = 0;
-  size_t rows_ = 0, stride_ = 0;
+  const pe::Bytes d_;
+  uint64_t rows_ = 0;
 };
 
 // As the window's paint: the box's own colour, then the gradient over it all.
@@ -81,8 +72,8 @@ void DrawBackground(Canvas& canvas, const TRect& box) {
 
 // Row by row and left to right, each card's picture within its cut corners,
 // then its outline over it and whatever it overlaps.
-void DrawCards(Canvas& canvas, const TRect& box, const SheetPixels& sheet) {
-  const CardLayout layout = ComputeCardLayout(box.Width(), box.Height(), sheet.Width(), sheet.Height());
+void DrawCards(Canvas& canvas, const TRect& box, const SheetPixels& pixels) {
+  const CardLayout layout = ComputeCardLayout(box.Width(), box.Height(), sheet::kWidth, sheet::kHeight);
   for (int32_t row = 0; row < kSheetRows; ++row)
     for (int32_t column = 0; column < kFaceColumns; ++column) {
       const TRect dest = CardDestination(layout, row, column);
@@ -92,7 +83,7 @@ void DrawCards(Canvas& canvas, const TRect& box, const SheetPixels& sheet) {
         if (span.Y < 0 || span.Y >= box.Bottom) continue;
         for (int64_t x = left; x < right; ++x)
           canvas.Set(x, span.Y,
-                     sheet.At(static_cast<int32_t>(source.Left + (x - dest.Left)), source.Top + (span.Y - dest.Top)));
+                     pixels.At(static_cast<int32_t>(source.Left + (x - dest.Left)), source.Top + (span.Y - dest.Top)));
       }
       for (const TPoint& p : CardOutlinePixels(dest)) canvas.Set(p.X, p.Y, kBlack);
     }
@@ -105,10 +96,6 @@ void DrawPanel(Canvas& canvas, const TRect& box) {
   const int32_t frame = kPanelBevelWidth + kPanelBorderWidth;
   canvas.Fill(panel, kNavy);
   canvas.Fill(TRect{panel.Left + frame, panel.Top + frame, panel.Right - frame, panel.Bottom - frame}, kButtonFace);
-}
-
-void AppendBytes(void* context, void* data, int size) {
-  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
 }
 
 }  // namespace
@@ -145,12 +132,4 @@ std::string DrawPreview(const std::string& sheet, const PreviewSize& size, RgbPi
   DrawCards(canvas, box, SheetPixels(sheet));
   DrawPanel(canvas, box);
   return "";
-}
-
-std::string PngOfPicture(const RgbPicture& picture) {
-  std::string png;
-  if (!stbi_write_png_to_func(AppendBytes, &png, picture.width, picture.height, 3, picture.rgb.data(),
-                              picture.width * 3))
-    png.clear();
-  return png;
 }

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "tools/packmaker/rgb_picture.h"
 #include "ui/main_form_design.h"
 
 // The window's client area; by default the one it is designed at.
@@ -23,15 +23,6 @@ constexpr int32_t kLargestPreviewSide = 4096;
 // nothing.
 std::string ParsePreviewSize(const std::string& text, PreviewSize* size);
 
-// Rows from the top, three bytes a pixel: red, green, blue.
-struct RgbPicture {
-  int32_t width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-};
-
 // sheet: the card sheet resource (packcheck's CheckCardSheet format). What
 // is wrong with it, empty when the preview is drawn.
 std::string DrawPreview(const std::string& sheet, const PreviewSize& size, RgbPicture* picture);
-
-// The picture as a PNG file's bytes; empty when it cannot be made.
-std::string PngOfPicture(const RgbPicture& picture);

@@ -2,9 +2,7 @@
 
 #include "tools/packmaker/label_font.h"
 #include "tools/packmaker/picture.h"
-
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
+#include "tools/packmaker/rgb_picture.h"
 
 namespace {
 
@@ -28,10 +26,14 @@ bool IsCutCorner(int x, int y) {
 
 class Canvas {
  public:
-  Canvas() : rgb_(static_cast<size_t>(sheet::kWidth) * sheet::kHeight * 3) {}
+  Canvas() {
+    picture_.width = sheet::kWidth;
+    picture_.height = sheet::kHeight;
+    picture_.rgb.resize(static_cast<size_t>(sheet::kWidth) * sheet::kHeight * 3);
+  }
 
   void Put(int x, int y, uint32_t colour) {
-    uint8_t* p = &rgb_[(static_cast<size_t>(y) * sheet::kWidth + x) * 3];
+    uint8_t* p = &picture_.rgb[(static_cast<size_t>(y) * sheet::kWidth + x) * 3];
     p[0] = static_cast<uint8_t>(colour >> 16);
     p[1] = static_cast<uint8_t>(colour >> 8);
     p[2] = static_cast<uint8_t>(colour);
@@ -51,10 +53,10 @@ class Canvas {
     }
   }
 
-  std::vector<uint8_t> Pixels() const { return rgb_; }
+  const RgbPicture& Picture() const { return picture_; }
 
  private:
-  std::vector<uint8_t> rgb_;
+  RgbPicture picture_;
 };
 
 int TextWidth(const std::string& text, int scale) {
@@ -91,23 +93,11 @@ void DrawCell(Canvas* canvas, int row, int column) {
   canvas->Text(x0 + (kCellWidth - TextWidth(suit, 3)) / 2, y0 + 52, 3, suit, ink);
 }
 
-void Append(void* context, void* data, int size) {
-  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-}
-
 }  // namespace
 
-std::vector<uint8_t> TemplatePixels() {
+std::string TemplatePng() {
   Canvas canvas;
   for (int row = 0; row < kRows; ++row)
     for (int column = 0; column < kColumns; ++column) DrawCell(&canvas, row, column);
-  return canvas.Pixels();
-}
-
-std::string TemplatePng() {
-  const std::vector<uint8_t> pixels = TemplatePixels();
-  std::string png;
-  if (!stbi_write_png_to_func(Append, &png, sheet::kWidth, sheet::kHeight, 3, pixels.data(), sheet::kWidth * 3))
-    return "";
-  return png;
+  return PngOfPicture(canvas.Picture());
 }

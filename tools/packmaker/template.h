@@ -7,15 +7,11 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 // Its colours, as 0xRRGGBB: card faces, card backs, outlines and black
 // labels, red labels, the cut corners.
 constexpr uint32_t kTemplateFace = 0xFFFFFF, kTemplateBack = 0xD8E4F4, kTemplateInk = 0x000000,
                    kTemplateRed = 0xC8102E, kTemplateCut = 0x9A9A9A;
-
-// The template's pixels: top-down rows of 639 RGB triples.
-std::vector<uint8_t> TemplatePixels();
 
 // The template as a PNG file; empty if it could not be encoded.
 std::string TemplatePng();
