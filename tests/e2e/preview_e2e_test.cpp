@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stb/stb_image.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/rgb_image.h"
 #include "tests/support/packs_under_test_win.h"
 #include "tests/support/paint_surface_win.h"
 #include "tests/support/wait_win.h"
@@ -52,55 +51,31 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-// Plain RGB, red in the low byte, as PaintSurface reads pixels.
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-Image DecodePng(const std::string& png) {
-  Image image;
-  int channels = 0;
-  stbi_uc* rgb = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()),
-                                       &image.width, &image.height, &channels, 3);
-  if (!rgb) return Image();
-  for (size_t i = 0; i < static_cast<size_t>(image.width) * image.height; ++i)
-    image.pixels.push_back(rgb[3 * i] | rgb[3 * i + 1] << 8 | rgb[3 * i + 2] << 16);
-  stbi_image_free(rgb);
-  return image;
-}
-
 std::string FolderOf(const PackUnderTest& pack) {
   return pack.installer.substr(0, pack.installer.find_last_of("/\\") + 1);
 }
 
 // The preview the fixture drew beside the pack's installer.
-Image PreviewOf(const PackUnderTest& pack, const std::string& name) {
+RgbImage PreviewOf(const PackUnderTest& pack, const std::string& name) {
   const std::string folder = FolderOf(pack);
-  const Image image = DecodePng(ReadFile(folder + name));
+  const RgbImage image = DecodePng(ReadFile(folder + name));
   EXPECT_GT(image.width, 0) << folder + name << " cannot be read; the previews fixture draws it";
   return image;
 }
 
 // The window as the test saw it, beside the preview, for the authors'
 // guide's pictures (tools/docs-pictures.sh).
-void SaveBesideThePreview(const Image& image, const std::string& path) {
-  RgbPicture picture;
-  picture.width = image.width;
-  picture.height = image.height;
-  for (uint32_t pixel : image.pixels)
-    for (int shift : {0, 8, 16}) picture.rgb.push_back(static_cast<uint8_t>(pixel >> shift));
-  std::ofstream(path, std::ios::binary) << PngOfPicture(picture);
+void SaveBesideThePreview(const RgbImage& image, const std::string& path) {
+  std::ofstream(path, std::ios::binary) << PngOfPicture(image);
 }
 
 // The window's client area as the screen shows it.
-Image ReadClientArea(HWND window) {
+RgbImage ReadClientArea(HWND window) {
   RECT client;
   GetClientRect(window, &client);
   POINT origin = {0, 0};
   ClientToScreen(window, &origin);
-  Image image;
+  RgbImage image;
   const PaintSurface surface(client.right, client.bottom);
   if (!surface.Ready() || !BitBlt(surface.Dc(), 0, 0, client.right, client.bottom, TWindowDC().Get(), origin.x,
                                   origin.y, SRCCOPY))
@@ -108,7 +83,7 @@ Image ReadClientArea(HWND window) {
   image.width = client.right;
   image.height = client.bottom;
   for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) image.pixels.push_back(surface.Pixel(x, y));
+    for (int x = 0; x < image.width; ++x) image.Append(surface.Pixel(x, y));
   return image;
 }
 
@@ -126,8 +101,8 @@ bool Inside(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right &&
 // Compares the window with the preview everywhere but the panel; a pixel
 // that differs in a card's corner square counts against that card, any
 // other fails.
-void ExpectTheWindowShowsThePreview(HWND window, const Image& preview, const std::string& save_as) {
-  const Image seen = ReadClientArea(window);
+void ExpectTheWindowShowsThePreview(HWND window, const RgbImage& preview, const std::string& save_as) {
+  const RgbImage seen = ReadClientArea(window);
   SaveBesideThePreview(seen, save_as);
   ASSERT_EQ(seen.width, preview.width);
   ASSERT_EQ(seen.height, preview.height);
@@ -197,8 +172,8 @@ TEST(Preview, IsWhatTheInstallersWindowShowsAtTwoSizes) {
   for (const PackUnderTest& pack : PacksUnderTest()) {
     SCOPED_TRACE(pack.installer);
     ASSERT_FALSE(pack.title.empty());
-    const Image at_design = PreviewOf(pack, "preview-design.png");
-    const Image at_other = PreviewOf(pack, "preview-other.png");
+    const RgbImage at_design = PreviewOf(pack, "preview-design.png");
+    const RgbImage at_other = PreviewOf(pack, "preview-other.png");
     ASSERT_EQ(at_design.width, kFormClientWidth);
     ASSERT_EQ(at_design.height, kFormClientHeight);
     ASSERT_EQ(at_other.width, kOtherWidth);

@@ -4,8 +4,6 @@
 // one clear line and exit code 1, leaving no file, or what was there before.
 #include <gtest/gtest.h>
 
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "tests/common/gradient_colour.h"
+#include "tests/common/rgb_image.h"
 #include "tests/host/temp_dir.h"
 #include "tests/host/tool_run.h"
 #include "tools/packmaker/preview.h"
@@ -33,42 +32,21 @@ std::string ReadFile(const std::string& path) {
 
 std::string Source(const std::string& path) { return std::string(VELMORINE_SOURCE_DIR) + "/" + path; }
 
-// Pixels as plain RGB, red in the low byte.
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t At(int x, int y) const {
-    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    return p[0] | p[1] << 8 | p[2] << 16;
-  }
-};
-
-Image Decode(const std::string& png) {
-  Image image;
-  int channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()),
-                                          &image.width, &image.height, &channels, 3);
-  if (!pixels) return Image();
-  image.rgb.assign(pixels, pixels + static_cast<size_t>(image.width) * image.height * 3);
-  stbi_image_free(pixels);
-  return image;
-}
-
 // The shipped sheet: its resource, and the same cards as a PNG read here
 // apart from the preview's own reading of the resource.
 const std::string& SheetResource() {
   static const std::string sheet = ReadFile(Source("ui/art/pack.dib"));
   return sheet;
 }
-const Image& SheetPicture() {
-  static const Image picture = Decode(ReadFile(Source("ui/art/pack_preview.png")));
+const RgbImage& SheetPicture() {
+  static const RgbImage picture = DecodePng(ReadFile(Source("ui/art/pack_preview.png")));
   return picture;
 }
 
-Image Preview(const PreviewSize& size) {
-  RgbPicture picture;
-  EXPECT_EQ(DrawPreview(SheetResource(), size, &picture), "");
-  return Image{picture.width, picture.height, picture.rgb};
+RgbImage Preview(const PreviewSize& size) {
+  RgbImage image;
+  EXPECT_EQ(DrawPreview(SheetResource(), size, &image), "");
+  return image;
 }
 
 struct Probe {
@@ -77,13 +55,13 @@ struct Probe {
   const char* what;
 };
 
-void ExpectProbes(const Image& image, const std::vector<Probe>& probes) {
+void ExpectProbes(const RgbImage& image, const std::vector<Probe>& probes) {
   for (const Probe& p : probes) EXPECT_EQ(image.At(p.x, p.y), p.rgb) << p.what << " at " << p.x << "," << p.y;
 }
 
 TEST(PackmakerPreview, TheWindowAtItsDesignSize) {
   ASSERT_EQ(SheetPicture().width, 639);
-  const Image image = Preview(PreviewSize());
+  const RgbImage image = Preview(PreviewSize());
   ASSERT_EQ(image.width, 688);
   ASSERT_EQ(image.height, 453);
   auto gradient = [](int x, int y) { return GradientColorAt(688, 453, x, y); };
@@ -122,7 +100,7 @@ TEST(PackmakerPreview, TheWindowAtItsDesignSize) {
 }
 
 TEST(PackmakerPreview, AnotherSizeMovesTheCardsAndThePanel) {
-  const Image image = Preview(PreviewSize{1000, 700});
+  const RgbImage image = Preview(PreviewSize{1000, 700});
   ASSERT_EQ(image.width, 1000);
   ASSERT_EQ(image.height, 700);
   // Margins and gaps of 48 across and 63 down: the last card at (881, 540).
@@ -139,7 +117,7 @@ TEST(PackmakerPreview, AnotherSizeMovesTheCardsAndThePanel) {
 TEST(PackmakerPreview, ThePngHoldsThePictureAndTheSizeIsRead) {
   RgbPicture picture;
   ASSERT_EQ(DrawPreview(SheetResource(), PreviewSize{31, 17}, &picture), "");
-  const Image decoded = Decode(PngOfPicture(picture));
+  const RgbImage decoded = DecodePng(PngOfPicture(picture));
   EXPECT_EQ(decoded.width, 31);
   EXPECT_EQ(decoded.height, 17);
   EXPECT_TRUE(decoded.rgb == picture.rgb);
@@ -201,7 +179,7 @@ TEST(PackmakerPreviewCommand, WritesThePictureAtTheDefaultOrTheGivenSize) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, first + "\n");
   EXPECT_EQ(run.err, "");
-  const Image at_design = Decode(ReadFile(first));
+  const RgbImage at_design = DecodePng(ReadFile(first));
   EXPECT_EQ(at_design.width, 688);
   EXPECT_EQ(at_design.height, 453);
   EXPECT_TRUE(at_design.rgb == Preview(PreviewSize()).rgb);
@@ -211,7 +189,7 @@ TEST(PackmakerPreviewCommand, WritesThePictureAtTheDefaultOrTheGivenSize) {
   run = RunPackmaker("--size 1000x700 --sheet " + sheet + " --preview " + second + " " + dir.Path() +
                               "/generated/pack.ini");
   EXPECT_EQ(run.status, 0) << run.err;
-  const Image sized = Decode(ReadFile(second));
+  const RgbImage sized = DecodePng(ReadFile(second));
   EXPECT_EQ(sized.width, 1000);
   EXPECT_EQ(sized.height, 700);
   EXPECT_TRUE(sized.rgb == Preview(PreviewSize{1000, 700}).rgb);
