@@ -456,13 +456,7 @@ TEST(SignatureTable, EachDamagedTableIsRefusedWithItsFault) {
 // Runs the tool in `dir` (or here) on the arguments, which are split at
 // spaces, with a time limit.
 ToolRun RunPackcheck(const std::string& args, const std::string& dir = ".") {
-  std::vector<std::string> command = {PACKCHECK_PATH};
-  for (size_t at = 0; at < args.size();) {
-    const size_t end = std::min(args.find(' ', at), args.size());
-    if (end > at) command.push_back(args.substr(at, end - at));
-    at = end + 1;
-  }
-  return RunTool(command, dir, std::chrono::seconds(60));
+  return RunToolOnWords(PACKCHECK_PATH, args, dir);
 }
 
 TEST(PackCheckCommand, OneLinePerFileAndTheExitCodeOfTheWorst) {

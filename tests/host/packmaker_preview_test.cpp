@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,13 +20,6 @@
 namespace {
 
 constexpr uint32_t kBlack = 0x000000, kGreen = 0x008000, kNavy = 0x800000;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string Source(const std::string& path) { return std::string(VELMORINE_SOURCE_DIR) + "/" + path; }
 
@@ -153,14 +144,7 @@ TEST(PackmakerPreview, ThePngHoldsThePictureAndTheSizeIsRead) {
 
 // --- The command ---
 
-// packmaker run on the words of args (paths under the test's folder hold no
-// space).
-ToolRun RunPackmaker(const std::string& args) {
-  std::vector<std::string> command{PACKMAKER_PATH};
-  std::istringstream words(args);
-  for (std::string word; words >> word;) command.push_back(word);
-  return RunTool(command);
-}
+ToolRun RunPackmaker(const std::string& args) { return RunToolOnWords(PACKMAKER_PATH, args); }
 
 constexpr char kPictureIni[] = "[Pack]\nNumber=7\nTitle=Preview\nTitleCyr=\xD0\x9F\nSheet=cards.png\n";
 constexpr char kGeneratedIni[] = "[Pack]\nNumber=8\nTitle=Drawn\nTitleCyr=\xD0\x94\nSheet=generated:velmorine\n";

@@ -4,12 +4,11 @@
 // the installer made from it passes packcheck.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "identity/identity_record.h"
+#include "tests/host/temp_dir.h"
 #include "tools/pe/pack_image.h"
 #include "tools/packmaker/installer.h"
 #include "tools/packmaker/picture.h"
@@ -116,12 +115,9 @@ TEST(SheetTemplate, EveryCellLabelledItsOwnWayAndOnlyTheCutCornersShaded) {
 
 #ifdef PACKMAKER_STUB_FILE
 TEST(SheetTemplate, TheInstallerMadeFromItPassesPackcheck) {
-  std::ifstream in(PACKMAKER_STUB_FILE, std::ios::binary);
-  std::ostringstream stub;
-  stub << in.rdbuf();
   std::string installer;
   const IdentityRecord identity{100, "Example", "\xCF\xF0\xE8\xEC\xE5\xF0"};
-  ASSERT_EQ(MakeInstaller(stub.str(), identity, TemplateSheet(), &installer), "");
+  ASSERT_EQ(MakeInstaller(ReadFile(PACKMAKER_STUB_FILE), identity, TemplateSheet(), &installer), "");
   EXPECT_EQ(CheckPackImage(reinterpret_cast<const uint8_t*>(installer.data()), installer.size()), "");
 }
 #endif

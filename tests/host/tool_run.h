@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -113,4 +114,17 @@ inline ToolRun RunTool(const std::vector<std::string>& command, const std::strin
                        std::chrono::milliseconds limit = std::chrono::seconds(60)) {
   ToolProcess process(command, dir);
   return process.Finish(limit);
+}
+
+// The same for a program and its arguments written as one line, split at
+// spaces (paths under a test's folder hold none).
+inline ToolRun RunToolOnWords(const std::string& program, const std::string& args, const std::string& dir = ".",
+                              std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+  std::vector<std::string> command = {program};
+  for (size_t at = 0; at < args.size();) {
+    const size_t end = std::min(args.find(' ', at), args.size());
+    if (end > at) command.push_back(args.substr(at, end - at));
+    at = end + 1;
+  }
+  return RunTool(command, dir, limit);
 }
