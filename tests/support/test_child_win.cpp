@@ -90,7 +90,10 @@ TestChildRun RunTestsInChild(const std::string& gtest_filter, const ChildEnviron
   PROCESS_INFORMATION pi = {};
   {
     const InheritedEnvironment variables(environment);
-    run.started = CreateProcessA(self.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    // No console of its own: its output goes to the pipe, and a child cut
+    // short must leave nothing behind in the session.
+    run.started =
+        CreateProcessA(self.c_str(), &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
   }
   // Only the child writes now: its end closes the pipe.
   child_output.Reset();
