@@ -73,7 +73,7 @@ wine_processes() {
 # survive its server and hang the programs of the next one.
 stop_wine_server() {
   local pids list
-  wineserver -k 2>/dev/null || true
+  timeout 30 wineserver -k 2>/dev/null || true
   timeout 20 wineserver -w 2>/dev/null || true
   mapfile -t pids < <(wine_processes)
   if [ "${#pids[@]}" -gt 0 ]; then
@@ -97,7 +97,7 @@ stop_wine_server() {
 # the desktop was closing could fail. Wine's background processes write to
 # the log instead, which the runner shows beside each program's output.
 start_wine_server() {
-  wineserver -p </dev/null >/dev/null 2>&1 || true
+  timeout 60 wineserver -p </dev/null >/dev/null 2>&1 || true
   if [ -n "${WINE_DESKTOP_HOLDER:-}" ] && [ -n "${WINE_BACKGROUND_LOG:-}" ]; then
     local from waited=0
     from=$(wc -l <"$WINE_BACKGROUND_LOG" 2>/dev/null || echo 0)

@@ -24,37 +24,52 @@ stop() {
   rm -f "$session/desktop-holder"
 }
 
-# Under emulation a prefix's first boot now and then hangs; a prefix is
-# therefore made once, with a time limit and retries, and copied for each run.
+# Under emulation a prefix's first boot now and then hangs, and Wine's server
+# has been seen to crash under it ("wineserver crashed", "wine client error");
+# a prefix is therefore made once, every Wine call with a time limit, retried
+# as a whole, and copied for each run. Each attempt's output is kept in the
+# session folder and shown when it fails, so a breakdown is told by what Wine
+# printed.
 make_template() {
-  local template=$1 attempt
+  local template=$1 work=$1.tmp attempt log
   [ -f "$template/.complete" ] && return 0
-  for attempt in 1 2 3 4; do
-    local work=$template.tmp
+  for attempt in 1 2 3; do
+    # An attempt's limits add up to under 700 s; none starts after 600 s, so
+    # the whole start stays within the fixture's limit (1500 s).
+    if [ "$attempt" -gt 1 ] && [ "$SECONDS" -gt 600 ]; then break; fi
+    log=$session/prefix-attempt-$attempt.log
     rm -rf "$work"
-    if WINEPREFIX=$work timeout 240 wineboot -i >/dev/null 2>&1 &&
-       WINEPREFIX=$work timeout 120 wineserver -w; then
-      configure_prefix "$work"
-      WINEPREFIX=$work wineserver -k 2>/dev/null || true
-      WINEPREFIX=$work timeout 60 wineserver -w || true
+    if set_up_prefix "$work" >"$log" 2>&1; then
       touch "$work/.complete"
       rm -rf "$template"
       mv "$work" "$template"
       return 0
     fi
-    echo "wine session: prefix set-up attempt $attempt timed out" >&2
-    WINEPREFIX=$work wineserver -k 2>/dev/null || true
+    echo "wine session: prefix set-up attempt $attempt failed at the $(grep '^step: ' "$log" | tail -n 1 | cut -c7-)" >&2
+    grep -m3 -E 'wineserver crashed|wine client error' "$log" >&2 || true
+    WINEPREFIX=$work timeout 30 wineserver -k 2>/dev/null || true
     sleep 2
   done
   echo "wine session: could not set up a Wine prefix" >&2
   exit 1
 }
 
+# Boots a new prefix in $1 and configures it; its last "step:" line names
+# the step it was at, for make_template's message.
+set_up_prefix() (
+  export WINEPREFIX=$1
+  echo "step: first boot" && timeout 240 wineboot -i &&
+    echo "step: waiting for the first boot's server" && timeout 120 wineserver -w &&
+    echo "step: settings" && configure_prefix &&
+    echo "step: stopping the server" && { timeout 30 wineserver -k 2>/dev/null || true; } &&
+    timeout 60 wineserver -w
+)
+
 # No crash dialog (a crash fails the test instead of hanging it), and Wine
 # manages the windows itself: with no window manager on the display it then
 # maximises, places and frames them as Windows would.
 configure_prefix() {
-  local reg=$session/session.reg
+  local reg=$session/session.reg windows_reg
   {
     echo 'REGEDIT4'
     echo '[HKEY_CURRENT_USER\Software\Wine\WineDbg]'
@@ -65,8 +80,9 @@ configure_prefix() {
     echo '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]'
     echo '"Managed"="N"'
   } >"$reg"
-  WINEPREFIX=$1 timeout 120 wine regedit /S "$(WINEPREFIX=$1 winepath -w "$reg")" >/dev/null 2>&1
-  WINEPREFIX=$1 timeout 60 wineserver -w || true
+  windows_reg=$(timeout 60 winepath -w "$reg") &&
+    timeout 120 wine regedit /S "$windows_reg" &&
+    timeout 60 wineserver -w
 }
 
 case $action in
