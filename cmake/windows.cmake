@@ -195,7 +195,7 @@ endforeach()
 # The runner fails a crash or a hang on its first run and retries only a
 # broken-down emulator, visibly.
 add_executable(crash_fixture tests/runner/crash_fixture_win.cpp)
-foreach(mode abort throw fault breakdown hang hang-after-breakdown hang-after-pass)
+foreach(mode abort throw fault breakdown hang hang-in-stopped-session hang-after-breakdown hang-after-pass)
   add_test(NAME runner.${mode} COMMAND ${CMAKE_SOURCE_DIR}/tests/runner/runner_test.sh
     ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:crash_fixture> ${mode})
   set_tests_properties(runner.${mode} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 300)

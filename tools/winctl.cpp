@@ -7,6 +7,10 @@
 //   winctl hold                 stays on Wine's desktop until Wine stops, so
 //                               the desktop's process is not closed after
 //                               each program and started by the next
+//   winctl probe                asks the session what a dialog asks first
+//                               (the drives and their types, a window shown
+//                               and painted) and exits 0: the runner's probe
+//                               of a session in which a program hung
 // Exit 1 when the window is not there (in time), 2 on bad arguments.
 #include <windows.h>
 
@@ -79,6 +83,24 @@ BOOL CALLBACK FindButton(HWND child, LPARAM param) {
   return TRUE;
 }
 
+int Probe() {
+  const DWORD drives = GetLogicalDrives();
+  for (int i = 0; i < 26; ++i) {
+    if (!(drives & (1u << i))) continue;
+    const char root[] = {static_cast<char>('A' + i), ':', '\\', '\0'};
+    std::printf("winctl: %s type %u\n", root, GetDriveTypeA(root));
+  }
+  const HWND w = CreateWindowExA(0, "STATIC", "winctl probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (!w) return 1;
+  UpdateWindow(w);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  DestroyWindow(w);
+  std::printf("winctl: the session answered\n");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +112,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     Sleep(INFINITE);
   }
+  if (argc == 2 && std::strcmp(argv[1], "probe") == 0) return Probe();
   if (argc < 3) return 2;
   const char* title = argv[2];
   if (std::strcmp(argv[1], "wait") == 0) {

@@ -36,6 +36,15 @@
 # did not end (our code had finished; the emulator has been seen to wedge a
 # process on its way out). Such a hang is a breakdown and may run again.
 #
+# A hang with no such sign is looked at once more: a new program (the probe,
+# `winctl probe`) asks the session what a dialog asks first, the drives'
+# types and a window shown and painted. Dialog tests have been seen to hang
+# with no sign while a second dialog program hung as well and a later one,
+# minutes on, did not; a probe that does not end either is the sign that the
+# session itself stopped answering, and the hang is a breakdown. A probe that
+# ends leaves the hang ours. WINE_RUN_PROBE names another probe program (with
+# its arguments), WINE_RUN_PROBE_LIMIT its seconds (60).
+#
 # Everything, retries and restarts included, stays within the time budget,
 # which is below the test's CTest timeout: a hang is reported here, with the
 # program's name and what it printed last.
@@ -44,6 +53,7 @@ session=${WINE_RUN_SESSION:?the Wine session folder (tools/wine-session.sh)}
 budget=${WINE_RUN_BUDGET:-540}          # seconds for the whole run
 try_limit=${WINE_RUN_TRY_LIMIT:-240}    # seconds for one run
 retry_log=${WINE_RUN_RETRY_LOG:-$session/retries.log}
+probe_limit=${WINE_RUN_PROBE_LIMIT:-60}
 name=$(basename "$1")
 restart_reserve=110  # the most a restart of the Wine server takes (two tries)
 max_runs=3
@@ -60,6 +70,7 @@ if [ -f "$session/desktop-holder" ]; then
   export WINE_DESKTOP_HOLDER
 fi
 export WINE_BACKGROUND_LOG="$session/wine-background.log"
+probe=${WINE_RUN_PROBE:-${WINE_DESKTOP_HOLDER:+$WINE_DESKTOP_HOLDER probe}}
 
 breakdown='qemu: uncaught target signal|X Error of failed request|wine client error|stack smashing detected'
 crash='Unhandled (exception|page fault|illegal|stack overflow)|terminate called|requested the Runtime to terminate|Assertion failed'
@@ -110,6 +121,19 @@ run_program() {
   status=$?
 }
 
+# True when the probe did not end within its limit: the session no longer
+# answers a new program. What it printed goes to the report either way.
+session_stopped() {
+  [ -n "$probe" ] || return 1
+  local probe_status
+  # shellcheck disable=SC2086 # the probe is a program and its arguments
+  timeout -k 5 "$probe_limit" wine $probe </dev/null >"$probe_log" 2>&1
+  probe_status=$?
+  echo "wine-run: the session's probe ($probe) ended with status $probe_status; it printed:" >&2
+  tail -n 5 "$probe_log" | sed 's/^/wine-run:   probe | /' >&2
+  [ "$probe_status" -eq 124 ] || [ "$probe_status" -eq 137 ]
+}
+
 # The first breakdown message of this run, in its log or Wine's background
 # log; nothing if there is none.
 breakdown_sign() {
@@ -119,7 +143,8 @@ breakdown_sign() {
 
 log=$(mktemp)
 background=$(mktemp)
-trap 'rm -f "$log" "$background"' EXIT
+probe_log=$(mktemp)
+trap 'rm -f "$log" "$background" "$probe_log"' EXIT
 # Stopped from outside (CTest's timeout), the program goes too: timeout
 # passes the signal on to its group.
 runner=""
@@ -156,6 +181,8 @@ for run in $(seq 1 $max_runs); do
       reason="the emulated Wine broke down, then the run hung: $line"
     elif grep -qE "$passed_summary" "$log" && ! grep -qE "$failed_mark" "$log"; then
       reason="its tests passed, then its process did not end within ${limit} s"
+    elif session_stopped; then
+      reason="it hung, and a new program asking the session (the probe) did not end within ${probe_limit} s either"
     else
       echo "wine-run: $name hung on run $run with no sign of the emulator breaking down; not run again" >&2
       exit "$status"

@@ -51,6 +51,24 @@ case $mode in
     [ -s "$WINE_RUN_RETRY_LOG" ] && fail "a retry was recorded"
     grep -q "wine-run: crash_fixture.exe hung on run 1 with no sign of the emulator breaking down; not run again" \
       "$work/out" || fail "the runner did not say why it ran it only once"
+    grep -q "wine-run: the session's probe (.*winctl.exe probe) ended with status 0" "$work/out" ||
+      fail "the session was not probed, or did not answer"
+    ;;
+  hang-in-stopped-session)
+    # The probe hangs too: the session stopped answering, so the hang is a
+    # breakdown and runs again, visibly, until the budget ends.
+    begin=$SECONDS
+    WINE_RUN_BUDGET=250 WINE_RUN_TRY_LIMIT=30 WINE_RUN_PROBE="$fixture hang" WINE_RUN_PROBE_LIMIT=10 \
+      "$runner" "$fixture" hang >"$work/out" 2>&1
+    status=$?
+    [ "$status" -ne 0 ] || fail "the runner reported success"
+    [ $((SECONDS - begin)) -le 260 ] || fail "the runner took $((SECONDS - begin)) s of its 250"
+    [ "$(runs)" -eq 2 ] || fail "the program ran $(runs) times, not twice"
+    grep -q "wine-run: the session's probe (.*hang) ended with status 124" "$work/out" ||
+      fail "the probe's end was not reported"
+    [ "$(wc -l <"$WINE_RUN_RETRY_LOG")" -eq 1 ] || fail "the retry log does not hold one line"
+    grep -qF "crash_fixture.exe run 1: it hung, and a new program asking the session (the probe) did not end" \
+      "$WINE_RUN_RETRY_LOG" || fail "the retry log does not name the program and the reason"
     ;;
   hang-after-breakdown|hang-after-pass)
     case $mode in
@@ -68,7 +86,7 @@ case $mode in
     grep -qF "crash_fixture.exe run 1: $reason" "$WINE_RUN_RETRY_LOG" ||
       fail "the retry log does not name the program and the reason ($reason)"
     ;;
-  *) echo "usage: $0 RUNNER FIXTURE abort|throw|fault|breakdown|hang|hang-after-breakdown|hang-after-pass" >&2
+  *) echo "usage: $0 RUNNER FIXTURE abort|throw|fault|breakdown|hang|hang-in-stopped-session|hang-after-breakdown|hang-after-pass" >&2
      exit 2 ;;
 esac
 cat "$work/out"
