@@ -47,8 +47,8 @@ make_template() {
     fi
     echo "wine session: prefix set-up attempt $attempt failed at the $(grep '^step: ' "$log" | tail -n 1 | cut -c7-)" >&2
     grep -m3 -E 'wineserver crashed|wine client error' "$log" >&2 || true
-    WINEPREFIX=$work timeout 30 wineserver -k 2>/dev/null || true
-    sleep 2
+    # Its server, and whatever of its processes outlived the limits.
+    WINEPREFIX=$work stop_wine_server
   done
   echo "wine session: could not set up a Wine prefix" >&2
   exit 1
